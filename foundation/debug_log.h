@@ -1,0 +1,7 @@
+#pragma once
+
+// The diagnostic sinks: every error and warning text goes to DebugLog, the kernel's per-command
+// trace to DebugTrace. Both are switched off in the program: they format nothing, write nothing
+// and return 0, so the visible effect of an error is always the failing operation's result.
+int DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
