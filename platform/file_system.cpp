@@ -1,0 +1,597 @@
+#include "platform/file_system.h"
+
+#include "platform/codepage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// CP932 lead bytes: the byte after one is a trail and never a separator, even 0x5C.
+bool IsLeadByte(uint8_t b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// The non-empty components of an engine path, split by character.
+std::vector<std::string_view> SplitEnginePath(std::string_view path)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    size_t at = 0;
+    while (at < path.size()) {
+        if (IsLeadByte(static_cast<uint8_t>(path[at]))) {
+            at += 2;
+            continue;
+        }
+        if (IsSeparator(path[at])) {
+            if (at > start) {
+                parts.push_back(path.substr(start, at - start));
+            }
+            start = at + 1;
+        }
+        ++at;
+    }
+    if (path.size() > start) {
+        parts.push_back(path.substr(start));
+    }
+    return parts;
+}
+
+std::string FoldAscii(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return folded;
+}
+
+std::string ParentOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The names of folders already read, by folder identity, each folded name pointing at the lowest
+// real name with that folding. A folder whose modification time moved is read again; changes made
+// through this file drop their folder explicitly, for file systems with coarse times.
+class FolderCache {
+public:
+    // The real name in folder that equals name ignoring ASCII case, or "" when none.
+    std::string FindCaseVariant(const std::string& folder, const std::string& name)
+    {
+        struct stat info;
+        if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            return {};
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        Key key{info.st_dev, info.st_ino};
+        auto found = folders.find(key);
+        if (found == folders.end() || found->second.modified.tv_sec != info.st_mtim.tv_sec ||
+            found->second.modified.tv_nsec != info.st_mtim.tv_nsec) {
+            if (folders.size() >= kMaxFolders) {
+                folders.clear();
+            }
+            Names names;
+            names.modified = info.st_mtim;
+            if (!ReadNames(folder, names.byFolded)) {
+                return {};
+            }
+            found = folders.insert_or_assign(key, std::move(names)).first;
+        }
+        auto match = found->second.byFolded.find(FoldAscii(name));
+        return match == found->second.byFolded.end() ? std::string() : match->second;
+    }
+
+    void Forget(const std::string& folder)
+    {
+        struct stat info;
+        if (stat(folder.c_str(), &info) != 0) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        folders.erase(Key{info.st_dev, info.st_ino});
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 256;
+    using Key = std::pair<dev_t, ino_t>;
+    struct Names {
+        timespec modified{};
+        std::unordered_map<std::string, std::string> byFolded;
+    };
+
+    static bool ReadNames(const std::string& folder, std::unordered_map<std::string, std::string>& out)
+    {
+        DIR* dir = opendir(folder.c_str());
+        if (!dir) {
+            return false;
+        }
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            auto [at, inserted] = out.try_emplace(FoldAscii(name), name);
+            if (!inserted && name < at->second) {
+                at->second = name;
+            }
+        }
+        closedir(dir);
+        return true;
+    }
+
+    std::mutex mutex;
+    std::map<Key, Names> folders;
+};
+
+FolderCache& Cache()
+{
+    static FolderCache cache;
+    return cache;
+}
+
+// After an entry of path appeared, vanished or moved.
+void ForgetParentOf(const std::string& path)
+{
+    Cache().Forget(ParentOf(path));
+}
+
+bool Translate(std::string_view enginePath, std::string& out)
+{
+    out.clear();
+    if (enginePath.empty()) {
+        return true;
+    }
+    bool absolute = IsSeparator(enginePath.front());
+    if (absolute) {
+        out = "/";
+    }
+    bool missing = false;  // once a component is missing, the ones below it are too
+    std::string name;
+    for (std::string_view part : SplitEnginePath(enginePath)) {
+        if (!Cp932ToUtf8(part, name)) {
+            return false;
+        }
+        std::string folder = out.empty() ? "." : out;
+        if (!out.empty() && out.back() != '/') {
+            out += '/';
+        }
+        if (!missing && name != "." && name != "..") {
+            struct stat info;
+            std::string exact = out + name;
+            if (lstat(exact.c_str(), &info) != 0) {
+                std::string variant =
+                    errno == ENOENT ? Cache().FindCaseVariant(folder, name) : std::string();
+                if (variant.empty()) {
+                    missing = true;
+                } else {
+                    name = variant;
+                }
+            }
+        }
+        out += name;
+    }
+    if (IsSeparator(enginePath.back()) && !out.empty() && out.back() != '/') {
+        out += '/';
+    }
+    return true;
+}
+
+std::string TemporaryName()
+{
+    static std::atomic<uint64_t> counter{0};
+    uint64_t mix = static_cast<uint64_t>(
+                       std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (static_cast<uint64_t>(getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    char text[32];
+    std::snprintf(text, sizeof(text), ".vv%016llx.tmp", static_cast<unsigned long long>(mix));
+    return text;
+}
+
+// Opens a new file beside target that no one else has; "" when it cannot.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    std::string folder = ParentOf(target);
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        temporary = folder + "/" + TemporaryName();
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd < 0) {
+                temporary.clear();
+            }
+            return fd;
+        }
+    }
+    temporary.clear();
+    return -1;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    int dir = open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+bool WriteAll(int fd, const char* data, size_t n)
+{
+    while (n > 0) {
+        ssize_t done = write(fd, data, n);
+        if (done < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += done;
+        n -= static_cast<size_t>(done);
+    }
+    return true;
+}
+
+// A regular file copied to a new file at to, failing when to exists; mode and times follow.
+bool CopyFileNoReplace(const std::string& from, const std::string& to)
+{
+    int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        return false;
+    }
+    struct stat info;
+    std::string temporary;
+    int copy = -1;
+    bool ok = fstat(source, &info) == 0 && S_ISREG(info.st_mode) &&
+              (copy = CreateTemporaryBeside(to, temporary)) >= 0;
+    char buffer[65536];
+    while (ok) {
+        ssize_t got = read(source, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = WriteAll(copy, buffer, static_cast<size_t>(got));
+    }
+    close(source);
+    if (copy >= 0) {
+        timespec times[2] = {info.st_atim, info.st_mtim};
+        ok = ok && fchmod(copy, info.st_mode & 07777) == 0 && futimens(copy, times) == 0 &&
+             fsync(copy) == 0;
+        ok = close(copy) == 0 && ok;
+        // link refuses an existing name, which rename would silently replace.
+        ok = ok && link(temporary.c_str(), to.c_str()) == 0;
+        unlink(temporary.c_str());
+    }
+    if (ok) {
+        SyncFolderOf(to);
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool TranslatePath(std::string_view enginePath, std::string& out)
+{
+    return Translate(enginePath, out);
+}
+
+bool ToEnginePath(std::string_view utf8Path, std::string& out)
+{
+    out.clear();
+    if (!utf8Path.empty() && utf8Path.front() == '/') {
+        out = "\\";
+    }
+    std::string part;
+    size_t start = 0;
+    while (start <= utf8Path.size()) {
+        size_t end = utf8Path.find('/', start);
+        if (end == std::string_view::npos) {
+            end = utf8Path.size();
+        }
+        if (end > start) {
+            if (!Utf8ToCp932(utf8Path.substr(start, end - start), part)) {
+                return false;
+            }
+            if (!out.empty() && out.back() != '\\') {
+                out += '\\';
+            }
+            out += part;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+PathKind GetPathKind(std::string_view enginePath)
+{
+    std::string path;
+    struct stat info;
+    if (enginePath.empty() || !Translate(enginePath, path) || stat(path.c_str(), &info) != 0) {
+        return PathKind::Missing;
+    }
+    return S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::File;
+}
+
+bool MakeDirectory(std::string_view enginePath)
+{
+    std::string path;
+    if (enginePath.empty() || !Translate(enginePath, path) || mkdir(path.c_str(), 0777) != 0) {
+        return false;
+    }
+    ForgetParentOf(path);
+    return true;
+}
+
+bool RemoveDirectory(std::string_view enginePath)
+{
+    std::string path;
+    if (enginePath.empty() || !Translate(enginePath, path) || rmdir(path.c_str()) != 0) {
+        return false;
+    }
+    ForgetParentOf(path);
+    return true;
+}
+
+bool RemoveFile(std::string_view enginePath)
+{
+    std::string path;
+    if (enginePath.empty() || !Translate(enginePath, path) || unlink(path.c_str()) != 0) {
+        return false;
+    }
+    ForgetParentOf(path);
+    return true;
+}
+
+bool MovePath(std::string_view fromPath, std::string_view toPath)
+{
+    std::string from;
+    std::string to;
+    if (fromPath.empty() || toPath.empty() || !Translate(fromPath, from) || !Translate(toPath, to)) {
+        return false;
+    }
+    struct stat info;
+    if (lstat(from.c_str(), &info) != 0) {
+        return false;
+    }
+    bool moved = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (!moved && errno == EXDEV && S_ISREG(info.st_mode)) {
+        moved = CopyFileNoReplace(from, to) && unlink(from.c_str()) == 0;
+    } else if (!moved && errno == EINVAL) {
+        // A file system without the no-replace flag: link refuses an existing target; a folder
+        // can only be checked first.
+        if (!S_ISDIR(info.st_mode)) {
+            moved = link(from.c_str(), to.c_str()) == 0 && unlink(from.c_str()) == 0;
+        } else {
+            struct stat existing;
+            moved = lstat(to.c_str(), &existing) != 0 && errno == ENOENT &&
+                    rename(from.c_str(), to.c_str()) == 0;
+        }
+    }
+    ForgetParentOf(from);
+    ForgetParentOf(to);
+    return moved;
+}
+
+bool ListDirectory(std::string_view enginePath, std::vector<DirectoryEntry>& out)
+{
+    out.clear();
+    std::string path;
+    if (!Translate(enginePath, path)) {
+        return false;
+    }
+    if (path.empty()) {
+        path = ".";
+    }
+    DIR* dir = opendir(path.c_str());
+    if (!dir) {
+        return false;
+    }
+    int dirFd = dirfd(dir);
+    while (dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        DirectoryEntry item;
+        if (name == "." || name == ".." || !Utf8ToCp932(name, item.name)) {
+            continue;
+        }
+        struct stat info;
+        if (fstatat(dirFd, entry->d_name, &info, 0) != 0 &&
+            fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        item.isDirectory = S_ISDIR(info.st_mode);
+        item.modified = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        out.push_back(std::move(item));
+    }
+    closedir(dir);
+    return true;
+}
+
+bool SetModifiedTime(std::string_view enginePath, int64_t nanoseconds)
+{
+    std::string path;
+    if (enginePath.empty() || !Translate(enginePath, path)) {
+        return false;
+    }
+    int64_t seconds = nanoseconds / 1000000000;
+    int64_t rest = nanoseconds % 1000000000;
+    if (rest < 0) {
+        rest += 1000000000;
+        --seconds;
+    }
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = static_cast<long>(rest);
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool File::Open(std::string_view enginePath, Mode mode)
+{
+    Close();
+    std::string path;
+    if (enginePath.empty() || !Translate(enginePath, path)) {
+        return false;
+    }
+    struct stat info;
+    if (mode != Mode::Replace) {
+        fd = open(path.c_str(), (mode == Mode::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+        if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+            close(fd);
+            fd = -1;
+        }
+        return fd >= 0;
+    }
+    // A link keeps linking: the file it names is the one replaced.
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+    }
+    bool exists = stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    fd = CreateTemporaryBeside(path, temporary);
+    if (fd < 0) {
+        return false;
+    }
+    if (exists) {
+        fchmod(fd, info.st_mode & 07777);
+    }
+    target = path;
+    failed = false;
+    return true;
+}
+
+void File::Discard()
+{
+    unlink(temporary.c_str());
+}
+
+bool File::Close()
+{
+    if (fd < 0) {
+        return false;
+    }
+    if (temporary.empty()) {
+        bool ok = close(fd) == 0;
+        fd = -1;
+        return ok;
+    }
+    bool ok = !failed && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    fd = -1;
+    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
+    if (ok) {
+        SyncFolderOf(target);
+        ForgetParentOf(target);
+    } else {
+        Discard();
+    }
+    temporary.clear();
+    target.clear();
+    failed = false;
+    return ok;
+}
+
+int64_t File::GetSize() const
+{
+    struct stat info;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(info.st_size);
+}
+
+int64_t File::Tell() const
+{
+    if (fd < 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(lseek(fd, 0, SEEK_CUR));
+}
+
+int64_t File::Seek(int64_t offset, From from)
+{
+    if (fd < 0) {
+        return -1;
+    }
+    int whence = from == From::Start ? SEEK_SET : from == From::Current ? SEEK_CUR : SEEK_END;
+    return static_cast<int64_t>(lseek(fd, static_cast<off_t>(offset), whence));
+}
+
+int64_t File::Read(void* buffer, size_t n)
+{
+    if (fd < 0) {
+        return -1;
+    }
+    char* at = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = read(fd, at + done, n - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(done);
+}
+
+int64_t File::Write(const void* buffer, size_t n)
+{
+    if (fd < 0) {
+        return -1;
+    }
+    if (!WriteAll(fd, static_cast<const char*>(buffer), n)) {
+        failed = true;
+        return -1;
+    }
+    return static_cast<int64_t>(n);
+}
+
+bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size)
+{
+    File file;
+    if (!file.Open(enginePath, File::Mode::Replace)) {
+        return false;
+    }
+    bool written = file.Write(data, size) == static_cast<int64_t>(size);
+    return file.Close() && written;
+}
+
+}  // namespace platform

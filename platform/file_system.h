@@ -1,0 +1,94 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Files and folders under engine paths: CP932 bytes with '\' (or '/') separators, where a
+// leading separator marks an absolute Linux path and any other path is relative to the current
+// folder. Each component is converted to UTF-8 and looked up on disk: the exact name first, else
+// the entry that differs from it only in ASCII case (the lowest in byte order when several do).
+// So a creation reuses an entry of another case, and a missing component keeps its own spelling.
+namespace platform {
+
+// The UTF-8 path of an engine path, resolved as above. False when a component cannot be
+// converted; "" resolves to "".
+bool TranslatePath(std::string_view enginePath, std::string& out);
+
+// The engine form of a UTF-8 path ('\' separators, a leading '\' when absolute). False when a
+// component cannot be converted.
+bool ToEnginePath(std::string_view utf8Path, std::string& out);
+
+enum class PathKind { Missing, File, Directory };
+
+// Symbolic links are followed; anything that is not a folder counts as a file.
+PathKind GetPathKind(std::string_view enginePath);
+
+// Single calls; each is true when the system call succeeded.
+bool MakeDirectory(std::string_view enginePath);    // fails when the entry exists
+bool RemoveDirectory(std::string_view enginePath);  // only an empty folder
+bool RemoveFile(std::string_view enginePath);
+// Fails when the target exists. A file moves across file systems by copy and delete; a folder
+// only within one.
+bool MovePath(std::string_view from, std::string_view to);
+
+struct DirectoryEntry {
+    std::string name;          // CP932
+    bool isDirectory = false;  // links followed
+    int64_t modified = 0;      // last write, nanoseconds since the epoch
+};
+
+// The entries of a folder except "." and "..", in no particular order; names that cannot be
+// converted are left out. False when the folder cannot be read.
+bool ListDirectory(std::string_view enginePath, std::vector<DirectoryEntry>& out);
+
+// Sets the last-write time of an existing entry (for tools and tests).
+bool SetModifiedTime(std::string_view enginePath, int64_t nanoseconds);
+
+// One open file. A file opened with Replace is written to a new temporary file in the target's
+// folder; Close flushes it to the disk and renames it over the target only when every write
+// succeeded, so the previous file survives a failed write, a full disk or a crash. Otherwise
+// the temporary file is removed. Not copyable; the destructor closes.
+class File {
+public:
+    enum class Mode {
+        Read,     // an existing file
+        Write,    // an existing file, changed in place
+        Replace,  // new contents for a file that may exist
+    };
+
+    File() = default;
+    ~File() { Close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Closes a file that is open first.
+    bool Open(std::string_view enginePath, Mode mode);
+    // False when nothing was open, or when replacing failed (the old file stays then).
+    bool Close();
+    bool IsOpen() const { return fd >= 0; }
+
+    // -1 when not open or when the system call fails.
+    int64_t GetSize() const;
+    int64_t Tell() const;
+    enum class From { Start, Current, End };
+    // The new position, or -1 (a negative position fails; one past the end is allowed).
+    int64_t Seek(int64_t offset, From from);
+    // The bytes moved (fewer only at the end of the file), or -1.
+    int64_t Read(void* buffer, size_t n);
+    int64_t Write(const void* buffer, size_t n);
+
+private:
+    void Discard();
+
+    int fd = -1;
+    bool failed = false;     // a write of a Replace file went wrong
+    std::string temporary;   // UTF-8 path of the file being written, for Replace
+    std::string target;      // UTF-8 path it replaces at Close
+};
+
+// The whole of data as the new contents of path, through a Replace file.
+bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size);
+
+}  // namespace platform
