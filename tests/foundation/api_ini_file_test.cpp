@@ -1,0 +1,81 @@
+#include "foundation/api_ini_file.h"
+
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class IniFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/vv_ini_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        ASSERT_TRUE(platform::ToEnginePath(folder + "/VeskVosk.ini", path));
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    std::string Contents()
+    {
+        std::ifstream in(folder + "/VeskVosk.ini", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::string folder;
+    std::string path;
+};
+
+TEST_F(IniFile, ValuesGoToTheChosenSectionAndComeBack)
+{
+    cAPI_IniFile ini(path.c_str());
+    ini.SetSection("Option");
+    EXPECT_EQ(ini.ReadInt("Volume", 75), 75);
+    EXPECT_EQ(ini.ReadString("Font", "default"), "default");
+    EXPECT_EQ(ini.ReadString("Font", nullptr), "");
+
+    ASSERT_TRUE(ini.WriteInt("Volume", -40));
+    ASSERT_TRUE(ini.WriteString("Font", "ＭＳ ゴシック"));
+    ini.SetSection("Window");
+    ASSERT_TRUE(ini.WriteInt("X", 2147483647));
+    EXPECT_EQ(ini.ReadInt("Volume", 1), 1);
+
+    // The Japanese text is stored as Shift-JIS bytes: this source's literals are.
+    EXPECT_EQ(Contents(), std::string("[Option]\r\nVolume=-40\r\nFont=") + "ＭＳ ゴシック" +
+                              "\r\n\r\n[Window]\r\nX=2147483647\r\n");
+    EXPECT_EQ(std::string("ゴ").size(), 2u);
+
+    cAPI_IniFile again(path.c_str());
+    again.SetSection("option");
+    EXPECT_EQ(again.ReadInt("VOLUME", 0), -40);
+    EXPECT_EQ(again.ReadString("font", ""), "ＭＳ ゴシック");
+    again.SetSection("Window");
+    EXPECT_EQ(again.ReadInt("X", 0), 2147483647);
+}
+
+TEST_F(IniFile, LongValuesAreCutWhenRead)
+{
+    cAPI_IniFile ini(path.c_str());
+    ini.SetSection("S");
+    const std::string text(400, 'x');
+    ASSERT_TRUE(ini.WriteString("Long", text.c_str()));
+    EXPECT_EQ(ini.ReadString("Long", ""), std::string(259, 'x'));
+}
+
+TEST_F(IniFile, FailedWriteIsReported)
+{
+    cAPI_IniFile ini((path + "\\missing folder\\x.ini").c_str());
+    ini.SetSection("S");
+    EXPECT_FALSE(ini.WriteInt("N", 1));
+    EXPECT_EQ(ini.ReadInt("N", 9), 9);
+}
+
+}  // namespace
