@@ -1,0 +1,60 @@
+#include "platform/app.h"
+
+#include "platform/window_host.h"
+
+#include <QApplication>
+
+#include <clocale>
+
+namespace platform {
+
+namespace {
+
+QApplication* application = nullptr;
+
+int defaultArgc = 1;
+char defaultName[] = "VeskVosk";
+char* defaultArgv[] = {defaultName, nullptr};
+
+}  // namespace
+
+void StartApplication(int& argc, char** argv)
+{
+    if (application || QCoreApplication::instance()) {
+        return;
+    }
+    application = new QApplication(argc, argv);
+    // The engine never runs Qt's own loop; its windows close only when the engine says so.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // QApplication adopts the user's locale; number formatting must stay the C one.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void EnsureApplication()
+{
+    StartApplication(defaultArgc, defaultArgv);
+}
+
+void ShutdownApplication()
+{
+    DiscardAllWindows();
+    if (application) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete application;
+        application = nullptr;
+    }
+}
+
+void ProcessWindowEvents(bool wait)
+{
+    if (wait) {
+        EnsureApplication();
+    } else if (!QCoreApplication::instance()) {
+        return;
+    }
+    QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    // Widgets of destroyed windows go here, outside the event handlers that may have asked.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace platform

@@ -1,0 +1,632 @@
+#include "platform/window_host.h"
+
+#include "platform/app.h"
+#include "platform/codepage.h"
+#include "platform/message_loop.h"
+#include "platform/virtual_keys.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+class HostWidget;
+
+struct ClassEntry {
+    uint32_t style = 0;
+    bool arrowCursor = false;
+    bool hasBackground = false;
+    uint32_t background = 0;
+    WindowProc proc = nullptr;
+};
+
+struct WindowRecord {
+    WindowProc proc = nullptr;
+    uintptr_t userData = 0;
+    WindowId parent = 0;
+    uint32_t style = 0;
+    uintptr_t menu = 0;
+    bool hasBackground = false;
+    uint32_t background = 0;
+    bool shown = false;        // the window's own visible bit
+    bool needsPaint = false;
+    bool destroying = false;
+    QImage frame;              // the pixels the window shows, from its top-left corner
+    HostWidget* widget = nullptr;
+};
+
+// Plain data, made on first use; the widgets it points to are deleted by DiscardAllWindows.
+struct Host {
+    std::map<std::string, ClassEntry> classes;
+    std::map<WindowId, WindowRecord> windows;
+    WindowId nextId = 1;
+    std::array<bool, 256> keys{};
+};
+
+Host& GetHost()
+{
+    static Host* host = new Host;
+    return *host;
+}
+
+// Valid until the window's record is erased: look the window up again after sending a message.
+WindowRecord* Find(WindowId window)
+{
+    auto& windows = GetHost().windows;
+    auto it = windows.find(window);
+    return it == windows.end() ? nullptr : &it->second;
+}
+
+WParam MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WParam flags = 0;
+    flags |= (buttons & Qt::LeftButton) ? kMkLButton : 0;
+    flags |= (buttons & Qt::RightButton) ? kMkRButton : 0;
+    flags |= (buttons & Qt::MiddleButton) ? kMkMButton : 0;
+    flags |= (modifiers & Qt::ShiftModifier) ? kMkShift : 0;
+    flags |= (modifiers & Qt::ControlModifier) ? kMkControl : 0;
+    return flags;
+}
+
+QImage PackedToImage(const uint8_t* pixels, int32_t width, int32_t height, int64_t stride)
+{
+    QImage image(width, height, QImage::Format_BGR888);
+    if (image.isNull()) {
+        return image;
+    }
+    // QImage pads its rows to 4 bytes; the source rows are stride bytes apart.
+    size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int32_t y = 0; y < height; ++y) {
+        std::memcpy(image.scanLine(y), pixels + y * stride, rowBytes);
+    }
+    return image;
+}
+
+void ImageToFrame(const QImage& source, Frame& frame)
+{
+    QImage image = source.convertToFormat(QImage::Format_BGR888);
+    frame.width = image.width();
+    frame.height = image.height();
+    size_t rowBytes = static_cast<size_t>(frame.width) * 3;
+    frame.pixels.resize(rowBytes * static_cast<size_t>(frame.height));
+    for (int32_t y = 0; y < frame.height; ++y) {
+        std::memcpy(frame.pixels.data() + y * rowBytes, image.constScanLine(y), rowBytes);
+    }
+}
+
+class HostWidget final : public QWidget {
+public:
+    HostWidget(WindowId id, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), id(id)
+    {
+        setObjectName(QStringLiteral("window-%1").arg(id));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    // Set while a presentation repaints the widget, and while a paint event runs the window
+    // procedure: neither may ask the window procedure or Qt for another paint.
+    bool presenting = false;
+    bool painting = false;
+
+protected:
+    // Tab is a key of the game, not a focus move.
+    bool focusNextPrevChild(bool) override { return false; }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        PostMessage(id, kWmClose, 0, 0);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!presenting) {
+            // The window system wants the window drawn: the window procedure paints it.
+            if (WindowRecord* record = Find(id)) {
+                record->needsPaint = true;
+                painting = true;
+                SendMessage(id, kWmPaint, 0, 0);
+                painting = false;
+            }
+        }
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (WindowRecord* record = Find(id); record && !record->frame.isNull()) {
+            painter.drawImage(0, 0, record->frame);
+        }
+    }
+
+    void resizeEvent(QResizeEvent*) override
+    {
+        WParam kind = isMaximized() ? kSizeMaximized : (isMinimized() ? kSizeMinimized : kSizeRestored);
+        SendMessage(id, kWmSize, kind, MakeLParam(width(), height()));
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange && isWindow()) {
+            SendMessage(id, kWmActivate, isActiveWindow() ? kWaActive : kWaInactive, 0);
+        } else if (event->type() == QEvent::WindowStateChange && (isMaximized() || isMinimized())) {
+            // A maximise from the window manager arrives as a size message, as the game expects.
+            SendMessage(id, kWmSize, isMaximized() ? kSizeMaximized : kSizeMinimized, MakeLParam(width(), height()));
+        }
+    }
+
+    void focusInEvent(QFocusEvent*) override { SendMessage(id, kWmSetFocus, 0, 0); }
+
+    void focusOutEvent(QFocusEvent*) override
+    {
+        // Key releases that happen elsewhere never reach this window.
+        GetHost().keys.fill(false);
+        SendMessage(id, kWmKillFocus, 0, 0);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override { PostKey(event, true); }
+    void keyReleaseEvent(QKeyEvent* event) override { PostKey(event, false); }
+
+    void mousePressEvent(QMouseEvent* event) override { PostButton(event, true); }
+    // Window classes here take no double clicks: the second click is one more button press.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { PostButton(event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override { PostButton(event, false); }
+    void mouseMoveEvent(QMouseEvent* event) override { PostMouse(kWmMouseMove, event); }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        // Fine-grained wheels and touchpads report fractions of a step; whole steps go out.
+        wheelRemainder += event->angleDelta().y();
+        QPoint at = event->position().toPoint();
+        WParam flags = MouseFlags(event->buttons(), event->modifiers());
+        while (std::abs(wheelRemainder) >= kWheelStep) {
+            int32_t step = wheelRemainder > 0 ? kWheelStep : -kWheelStep;
+            wheelRemainder -= step;
+            WParam delta = static_cast<uint16_t>(static_cast<int16_t>(step));
+            PostMessage(id, kWmMouseWheel, flags | (delta << 16), MakeLParam(at.x(), at.y()));
+        }
+    }
+
+private:
+    void PostKey(QKeyEvent* event, bool down)
+    {
+        uint32_t key = VirtualKeyFromQt(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
+        if (key == 0) {
+            event->ignore();
+            return;
+        }
+        if (!down && event->isAutoRepeat()) {
+            return;  // Qt pairs every repeated press with a release; the key is still down
+        }
+        GetHost().keys[key] = down;
+        bool alt = (event->modifiers() & Qt::AltModifier) != 0 || key == kVkMenu;
+        LParam bits = 1;  // repeat count
+        bits |= alt ? kKeyAltDown : 0;
+        if (down) {
+            bits |= event->isAutoRepeat() ? kKeyWasDown : 0;
+        } else {
+            bits |= kKeyWasDown | kKeyReleased;
+        }
+        uint32_t message = alt ? (down ? kWmSysKeyDown : kWmSysKeyUp) : (down ? kWmKeyDown : kWmKeyUp);
+        PostMessage(id, message, key, bits);
+    }
+
+    void PostMouse(uint32_t message, QMouseEvent* event)
+    {
+        QPoint at = event->position().toPoint();
+        PostMessage(id, message, MouseFlags(event->buttons(), event->modifiers()), MakeLParam(at.x(), at.y()));
+    }
+
+    void PostButton(QMouseEvent* event, bool down)
+    {
+        switch (event->button()) {
+        case Qt::LeftButton: PostMouse(down ? kWmLButtonDown : kWmLButtonUp, event); break;
+        case Qt::RightButton: PostMouse(down ? kWmRButtonDown : kWmRButtonUp, event); break;
+        case Qt::MiddleButton: PostMouse(down ? kWmMButtonDown : kWmMButtonUp, event); break;
+        default: event->ignore(); break;
+        }
+    }
+
+    const WindowId id;
+    int32_t wheelRemainder = 0;
+};
+
+Qt::WindowFlags FlagsForStyle(uint32_t style, uint32_t exStyle, bool owned)
+{
+    if (style & kWsChild) {
+        return Qt::Widget;
+    }
+    Qt::WindowFlags flags = Qt::Window;
+    if (style & kWsPopup) {
+        flags |= Qt::FramelessWindowHint;
+        if (owned) {
+            flags |= Qt::Tool;  // stays above its owner, no task-bar entry of its own
+        }
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        flags |= (style & kWsSysMenu) ? Qt::WindowCloseButtonHint : Qt::WindowFlags();
+        flags |= (style & kWsMinimizeBox) ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags();
+        flags |= (style & kWsMaximizeBox) ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags();
+    }
+    if (exStyle & kWsExTopmost) {
+        flags |= Qt::WindowStaysOnTopHint;
+    }
+    return flags;
+}
+
+}  // namespace
+
+bool RegisterWindowClass(const WindowClass& windowClass)
+{
+    if (!windowClass.name || !windowClass.proc || IsWindowClassRegistered(windowClass.name)) {
+        return false;
+    }
+    ClassEntry entry;
+    entry.style = windowClass.style;
+    entry.arrowCursor = windowClass.arrowCursor;
+    entry.hasBackground = windowClass.hasBackground;
+    entry.background = windowClass.background;
+    entry.proc = windowClass.proc;
+    GetHost().classes.emplace(windowClass.name, entry);
+    return true;
+}
+
+bool IsWindowClassRegistered(const char* name)
+{
+    return name && GetHost().classes.count(name) != 0;
+}
+
+WindowId CreateWindow(const CreateParams& params)
+{
+    Host& host = GetHost();
+    if (!params.className) {
+        return 0;
+    }
+    auto found = host.classes.find(params.className);
+    if (found == host.classes.end()) {
+        return 0;
+    }
+    const ClassEntry& entry = found->second;
+    WindowRecord* parent = params.parent ? Find(params.parent) : nullptr;
+    if ((params.parent && !parent) || ((params.style & kWsChild) && !parent)) {
+        return 0;
+    }
+    std::string title;
+    if (params.title && !Cp932ToUtf8(params.title, title)) {
+        return 0;
+    }
+    EnsureApplication();
+
+    WindowId id = host.nextId++;
+    auto* widget = new HostWidget(id, parent ? parent->widget : nullptr,
+                                  FlagsForStyle(params.style, params.exStyle, parent != nullptr));
+    // The rectangle is the client area: the window manager draws any frame around it.
+    widget->setGeometry(params.x, params.y, std::max(params.width, 0), std::max(params.height, 0));
+    if (!(params.style & (kWsChild | kWsPopup | kWsThickFrame))) {
+        widget->setFixedSize(widget->size());
+    }
+    if (params.style & kWsChild) {
+        widget->hide();  // a child shows only when asked, not with its parent
+    }
+    widget->setWindowTitle(QString::fromUtf8(title));
+    if (entry.arrowCursor) {
+        widget->setCursor(Qt::ArrowCursor);
+    }
+
+    WindowRecord record;
+    record.proc = entry.proc;
+    record.parent = params.parent;
+    record.style = params.style;
+    record.menu = params.menu;
+    record.hasBackground = entry.hasBackground;
+    record.background = entry.background;
+    record.widget = widget;
+    host.windows.emplace(id, std::move(record));
+
+    if (SendMessage(id, kWmCreate, 0, 0) == -1) {
+        DestroyWindow(id);
+        return 0;
+    }
+    if (!IsWindow(id)) {
+        return 0;  // the creation handler destroyed its own window
+    }
+    if (params.style & kWsVisible) {
+        ShowWindow(id, kSwShow);
+    }
+    return id;
+}
+
+bool DestroyWindow(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    if (!record || record->destroying) {
+        return false;
+    }
+    record->destroying = true;
+    SendMessage(window, kWmDestroy, 0, 0);
+    std::vector<WindowId> dependents;
+    for (const auto& [id, other] : GetHost().windows) {
+        if (other.parent == window) {
+            dependents.push_back(id);
+        }
+    }
+    for (WindowId id : dependents) {
+        DestroyWindow(id);
+    }
+    record = Find(window);
+    HostWidget* widget = record->widget;
+    GetHost().windows.erase(window);
+    RemoveQueuedMessages(window);
+    // The widget may be running the event handler that led here: it goes at the next pump.
+    widget->hide();
+    widget->deleteLater();
+    return true;
+}
+
+bool IsWindow(WindowId window)
+{
+    return Find(window) != nullptr;
+}
+
+LResult SendMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam)
+{
+    WindowRecord* record = Find(window);
+    if (!record || !record->proc) {
+        return 0;
+    }
+    WindowProc proc = record->proc;
+    return proc(window, message, wparam, lparam);
+}
+
+LResult DefWindowProc(WindowId window, uint32_t message, WParam wparam, LParam)
+{
+    switch (message) {
+    case kWmClose:
+        DestroyWindow(window);
+        return 0;
+    case kWmPaint:
+        BeginPaint(window);
+        return 0;
+    case kWmEraseBkgnd: {
+        WindowRecord* record = Find(static_cast<WindowId>(wparam));
+        if (!record || !record->hasBackground) {
+            return 0;
+        }
+        QImage image(record->widget->size(), QImage::Format_BGR888);
+        image.fill(QColor::fromRgb(static_cast<QRgb>(record->background)));
+        record->frame = image;
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+uintptr_t GetWindowUserData(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    return record ? record->userData : 0;
+}
+
+void SetWindowUserData(WindowId window, uintptr_t data)
+{
+    if (WindowRecord* record = Find(window)) {
+        record->userData = data;
+    }
+}
+
+WindowProc GetWindowProc(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    return record ? record->proc : nullptr;
+}
+
+void SetWindowProc(WindowId window, WindowProc proc)
+{
+    if (WindowRecord* record = Find(window)) {
+        record->proc = proc;
+    }
+}
+
+uintptr_t GetWindowMenu(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    return record ? record->menu : 0;
+}
+
+bool ShowWindow(WindowId window, int32_t command)
+{
+    WindowRecord* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    bool was = record->shown;
+    bool show = command != kSwHide;
+    if (show == was) {
+        return was;
+    }
+    SendMessage(window, kWmShowWindow, show ? 1 : 0, 0);
+    record = Find(window);
+    if (!record) {
+        return was;
+    }
+    record->shown = show;
+    if (show) {
+        record->needsPaint = true;
+        record->widget->show();
+    } else {
+        record->widget->hide();
+    }
+    return was;
+}
+
+bool IsWindowVisible(WindowId window)
+{
+    for (WindowRecord* record = Find(window); record; record = Find(record->parent)) {
+        if (!record->shown) {
+            return false;
+        }
+        if (!(record->style & kWsChild)) {
+            return true;  // an owner's visibility does not matter
+        }
+    }
+    return false;
+}
+
+bool UpdateWindow(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    if (record->needsPaint && IsWindowVisible(window)) {
+        SendMessage(window, kWmPaint, 0, 0);
+    }
+    return true;
+}
+
+bool SetWindowText(WindowId window, const char* sjisTitle)
+{
+    WindowRecord* record = Find(window);
+    std::string title;
+    if (!record || !Cp932ToUtf8(sjisTitle ? sjisTitle : "", title)) {
+        return false;
+    }
+    record->widget->setWindowTitle(QString::fromUtf8(title));
+    return true;
+}
+
+bool GetClientSize(WindowId window, int32_t& width, int32_t& height)
+{
+    WindowRecord* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    width = record->widget->width();
+    height = record->widget->height();
+    return true;
+}
+
+DeviceContext GetDC(WindowId window)
+{
+    return IsWindow(window) ? window : 0;
+}
+
+DeviceContext BeginPaint(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    if (!record) {
+        return 0;
+    }
+    if (record->needsPaint) {
+        record->needsPaint = false;
+        SendMessage(window, kWmEraseBkgnd, window, 0);
+    }
+    return IsWindow(window) ? window : 0;
+}
+
+bool GetUpdateRect(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    return record && record->needsPaint;
+}
+
+bool PresentFrame(DeviceContext context, const uint8_t* pixels, int32_t width, int32_t height, int32_t stride)
+{
+    WindowRecord* record = Find(context);
+    if (!record || !pixels || width <= 0 || height <= 0 || static_cast<int64_t>(stride) < int64_t{width} * 3) {
+        return false;
+    }
+    QImage image = PackedToImage(pixels, width, height, stride);
+    if (image.isNull()) {
+        return false;
+    }
+    record->frame = std::move(image);
+    HostWidget* widget = record->widget;
+    if (widget->isVisible() && !widget->painting) {
+        widget->presenting = true;
+        widget->repaint();
+        widget->presenting = false;
+    }
+    return true;
+}
+
+bool GetPresentedFrame(WindowId window, Frame& frame)
+{
+    WindowRecord* record = Find(window);
+    if (!record || record->frame.isNull()) {
+        return false;
+    }
+    ImageToFrame(record->frame, frame);
+    return true;
+}
+
+bool GrabWindow(WindowId window, Frame& frame)
+{
+    WindowRecord* record = Find(window);
+    if (!record || !record->widget->isVisible()) {
+        return false;
+    }
+    QWidget* widget = record->widget;
+    QWidget* top = widget->window();
+    QScreen* screen = top->screen();
+    if (!screen) {
+        return false;
+    }
+    QPoint at = widget->mapTo(top, QPoint(0, 0));
+    QPixmap picture = screen->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height());
+    if (picture.isNull()) {
+        return false;
+    }
+    ImageToFrame(picture.toImage(), frame);
+    return true;
+}
+
+bool SaveFramePng(const Frame& frame, const char* utf8Path)
+{
+    if (frame.width <= 0 || frame.height <= 0 || !utf8Path ||
+        frame.pixels.size() != static_cast<size_t>(frame.width) * 3 * static_cast<size_t>(frame.height)) {
+        return false;
+    }
+    EnsureApplication();
+    QImage image = PackedToImage(frame.pixels.data(), frame.width, frame.height, int64_t{frame.width} * 3);
+    return !image.isNull() && image.save(QString::fromUtf8(utf8Path), "PNG");
+}
+
+bool IsKeyDown(uint32_t virtualKey)
+{
+    return virtualKey < 256 && GetHost().keys[virtualKey];
+}
+
+void DiscardAllWindows()
+{
+    Host& host = GetHost();
+    std::vector<HostWidget*> tops;
+    for (auto& [id, record] : host.windows) {
+        if (!record.widget->parentWidget()) {
+            tops.push_back(record.widget);
+        }
+    }
+    host.windows.clear();
+    // Children and owned windows are Qt children of their widgets and go with them.
+    for (HostWidget* widget : tops) {
+        delete widget;
+    }
+    host.keys.fill(false);
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#pragma once
+#include "platform/message.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The engine's windows, each one Qt widget behind an id. Every call belongs to the main thread.
+// Nothing of Qt exists before the first window is created (or StartApplication runs), and
+// ShutdownApplication removes every widget before the application object goes.
+namespace platform {
+
+// A window class. Names compare exactly and stay registered for the life of the process.
+struct WindowClass {
+    uint32_t style = 0;                 // kCs* bits
+    bool arrowCursor = false;           // else the pointer keeps the shape the desktop gives it
+    bool hasBackground = false;         // erase with background (0x00RRGGBB) on kWmEraseBkgnd
+    uint32_t background = 0;
+    const char* name = nullptr;
+    WindowProc proc = nullptr;
+};
+
+struct CreateParams {
+    uint32_t exStyle = 0;
+    const char* className = nullptr;
+    const char* title = nullptr;        // Shift-JIS bytes; null for none
+    uint32_t style = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    WindowId parent = 0;                // parent of a kWsChild window, else its owner
+    uintptr_t menu = 0;                 // kept for the menu code; the host draws no menu
+};
+
+bool RegisterWindowClass(const WindowClass& windowClass);
+bool IsWindowClassRegistered(const char* name);
+
+// Creates the window and sends it kWmCreate before returning; a procedure that answers -1
+// refuses the creation (the window is destroyed and 0 returned). A kWsVisible window is shown.
+WindowId CreateWindow(const CreateParams& params);
+// Sends kWmDestroy to the window, then destroys its children and owned windows, and drops its
+// queued messages. The id is dead afterwards.
+bool DestroyWindow(WindowId window);
+bool IsWindow(WindowId window);
+
+// Calls the window's procedure now; 0 for a dead window.
+LResult SendMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam);
+// What a procedure hands on for messages it does not handle: kWmClose destroys the window,
+// kWmPaint validates it, kWmEraseBkgnd fills the class background; everything else gives 0.
+LResult DefWindowProc(WindowId window, uint32_t message, WParam wparam, LParam lparam);
+
+// The window's own word and procedure, replaceable after creation.
+uintptr_t GetWindowUserData(WindowId window);
+void SetWindowUserData(WindowId window, uintptr_t data);
+WindowProc GetWindowProc(WindowId window);
+void SetWindowProc(WindowId window, WindowProc proc);
+
+uintptr_t GetWindowMenu(WindowId window);
+
+// kSwHide, kSwShow or kSwShowNormal; true when the window was visible before. A change sends
+// kWmShowWindow; showing marks the window for painting.
+bool ShowWindow(WindowId window, int32_t command);
+bool IsWindowVisible(WindowId window);
+// Sends kWmPaint at once when the window is marked for painting.
+bool UpdateWindow(WindowId window);
+bool SetWindowText(WindowId window, const char* sjisTitle);
+bool GetClientSize(WindowId window, int32_t& width, int32_t& height);
+
+// Drawing into a window: a device context names the window it draws to; 0 when there is none.
+using DeviceContext = WindowId;
+DeviceContext GetDC(WindowId window);
+// For a kWmPaint handler: sends kWmEraseBkgnd, clears the paint mark and returns the context.
+DeviceContext BeginPaint(WindowId window);
+// Whether the window is marked for painting.
+bool GetUpdateRect(WindowId window);
+
+// Puts 24-bit top-down rows (blue, green, red; rows stride bytes apart) at the window's top-left
+// corner. The pixels are copied before the call returns and painted at once.
+bool PresentFrame(DeviceContext context, const uint8_t* pixels, int32_t width, int32_t height, int32_t stride);
+
+// A picture of a window, rows packed without padding, blue, green, red.
+struct Frame {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+// The pixels last put into the window by PresentFrame or an erase.
+bool GetPresentedFrame(WindowId window, Frame& frame);
+// What the window shows on the screen now, as the window system composes it.
+bool GrabWindow(WindowId window, Frame& frame);
+// Writes a picture as a PNG file (for tools and tests).
+bool SaveFramePng(const Frame& frame, const char* utf8Path);
+
+// Whether a key is down now, from the key messages the windows received; cleared for every key
+// when a window loses the focus.
+bool IsKeyDown(uint32_t virtualKey);
+
+// Removes every window and its widget without sending any message; the application's end.
+void DiscardAllWindows();
+
+}  // namespace platform

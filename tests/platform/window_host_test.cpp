@@ -1,0 +1,428 @@
+#include "platform/app.h"
+#include "platform/message_loop.h"
+#include "platform/virtual_keys.h"
+#include "platform/window_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <string>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+// Ends the application after the last test, as the program's main() does.
+class ApplicationEnd : public ::testing::Environment {
+public:
+    void TearDown() override { ShutdownApplication(); }
+};
+const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
+
+struct Seen {
+    WindowId window;
+    uint32_t message;
+    WParam wparam;
+    LParam lparam;
+    bool alive;  // IsWindow while the procedure ran
+};
+
+std::vector<Seen> seen;
+LResult createAnswer = 0;
+
+LResult RecordingProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
+{
+    seen.push_back(Seen{window, message, wparam, lparam, IsWindow(window)});
+    if (message == kWmCreate) {
+        return createAnswer;
+    }
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+std::vector<uint32_t> MessagesOf(WindowId window)
+{
+    std::vector<uint32_t> out;
+    for (const Seen& s : seen) {
+        if (s.window == window) {
+            out.push_back(s.message);
+        }
+    }
+    return out;
+}
+
+bool Contains(const std::vector<uint32_t>& messages, uint32_t message)
+{
+    return std::find(messages.begin(), messages.end(), message) != messages.end();
+}
+
+const char* TestClass()
+{
+    static const char* name = [] {
+        WindowClass windowClass;
+        windowClass.name = "HostTestWindow";
+        windowClass.proc = RecordingProc;
+        windowClass.hasBackground = true;
+        windowClass.background = 0x00102030;  // red 0x10, green 0x20, blue 0x30
+        EXPECT_TRUE(RegisterWindowClass(windowClass));
+        return "HostTestWindow";
+    }();
+    return name;
+}
+
+WindowId MakeWindow(uint32_t style, int32_t width = 64, int32_t height = 48, WindowId parent = 0)
+{
+    CreateParams params;
+    params.className = TestClass();
+    params.style = style;
+    params.width = width;
+    params.height = height;
+    params.parent = parent;
+    return CreateWindow(params);
+}
+
+QWidget* WidgetOf(WindowId window)
+{
+    QString name = QStringLiteral("window-%1").arg(window);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == name) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+void DrainQueue()
+{
+    Message message;
+    while (PeekMessage(message, true)) {
+        DispatchMessage(message);
+    }
+}
+
+class WindowHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DrainQueue();
+        seen.clear();
+        createAnswer = 0;
+    }
+};
+
+TEST_F(WindowHost, CreationSendsCreateFirstWithALiveWindow)
+{
+    WindowId window = MakeWindow(kWsVisible | kWsCaption);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(IsWindow(window));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].message, kWmCreate);
+    EXPECT_EQ(seen[0].window, window);
+    EXPECT_TRUE(seen[0].alive);
+    // The visible style shows the window before CreateWindow returns.
+    EXPECT_TRUE(Contains(MessagesOf(window), kWmShowWindow));
+    EXPECT_TRUE(IsWindowVisible(window));
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(GetClientSize(window, width, height));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowHost, CreationFailsForUnknownClassesOrphanChildrenAndARefusingProcedure)
+{
+    CreateParams unknown;
+    unknown.className = "NoSuchClass";
+    EXPECT_EQ(CreateWindow(unknown), 0u);
+    EXPECT_EQ(MakeWindow(kWsChild), 0u);      // a child needs a parent
+    EXPECT_EQ(MakeWindow(0, 8, 8, 999999), 0u);  // a parent that does not exist
+
+    createAnswer = -1;
+    EXPECT_EQ(MakeWindow(kWsVisible), 0u);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].message, kWmCreate);
+    EXPECT_EQ(seen[1].message, kWmDestroy);  // the refused window is destroyed
+    EXPECT_FALSE(IsWindow(seen[0].window));
+}
+
+TEST_F(WindowHost, DefaultProcedureTurnsCloseIntoDestroyAndDropsTheQueue)
+{
+    WindowId window = MakeWindow(kWsVisible);
+    WindowId child = MakeWindow(kWsChild | kWsVisible, 8, 8, window);
+    ASSERT_NE(child, 0u);
+    ASSERT_TRUE(PostMessage(window, kWmCommand, 5, 0));
+    seen.clear();
+
+    EXPECT_EQ(SendMessage(window, kWmClose, 0, 0), 0);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen[0].message, kWmClose);
+    EXPECT_EQ(seen[1].message, kWmDestroy);
+    EXPECT_EQ(seen[1].window, window);
+    EXPECT_TRUE(seen[1].alive);  // the handler still sees its window
+    EXPECT_EQ(seen[2].message, kWmDestroy);
+    EXPECT_EQ(seen[2].window, child);  // children go after their parent
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(child));
+
+    // The command posted before the destruction never arrives; a dead window answers nothing.
+    Message message;
+    EXPECT_FALSE(PeekMessage(message, false));
+    seen.clear();
+    EXPECT_EQ(SendMessage(window, kWmClose, 0, 0), 0);
+    EXPECT_FALSE(DestroyWindow(window));
+    EXPECT_FALSE(PostMessage(window, kWmCommand, 1, 0));
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(WindowHost, QtCloseIsRefusedAndArrivesAsACloseMessage)
+{
+    WindowId window = MakeWindow(kWsVisible | kWsCaption | kWsSysMenu);
+    QWidget* widget = WidgetOf(window);
+    ASSERT_NE(widget, nullptr);
+    seen.clear();
+
+    EXPECT_FALSE(widget->close());  // what the title bar's close button does
+    EXPECT_TRUE(widget->isVisible());
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(seen.empty());  // queued, not sent
+
+    Message message;
+    ASSERT_TRUE(GetMessage(message));
+    EXPECT_EQ(message.window, window);
+    EXPECT_EQ(message.message, kWmClose);
+    DispatchMessage(message);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(WindowHost, QueueKeepsOrderPeeksWithoutRemovingAndQuitsLast)
+{
+    WindowId window = MakeWindow(0);
+    PostQuitMessage(3);
+    ASSERT_TRUE(PostMessage(window, kWmCommand, 1, 10));
+    ASSERT_TRUE(PostMessage(0, kWmCommand, 2, 20));  // a message for the thread, no window
+    ASSERT_TRUE(PostMessage(window, kWmCommand, 3, 30));
+
+    Message message;
+    ASSERT_TRUE(PeekMessage(message, false));
+    EXPECT_EQ(message.wparam, 1u);
+    ASSERT_TRUE(PeekMessage(message, false));
+    EXPECT_EQ(message.wparam, 1u);  // still there
+
+    const WParam expected[] = {1, 2, 3};
+    for (WParam w : expected) {
+        ASSERT_TRUE(GetMessage(message));
+        EXPECT_EQ(message.message, kWmCommand);
+        EXPECT_EQ(message.wparam, w);
+        EXPECT_EQ(message.lparam, static_cast<LParam>(w * 10));
+        seen.clear();
+        DispatchMessage(message);
+        EXPECT_EQ(seen.size(), message.window == 0 ? 0u : 1u);
+    }
+    EXPECT_FALSE(GetMessage(message));
+    EXPECT_EQ(message.message, kWmQuit);
+    EXPECT_EQ(message.wparam, 3u);
+    EXPECT_FALSE(PeekMessage(message, true));  // the quit is taken once
+    DestroyWindow(window);
+}
+
+TEST_F(WindowHost, ShowHidePaintAndEraseFollowTheWindowsRules)
+{
+    WindowId window = MakeWindow(0);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_FALSE(ShowWindow(window, kSwShowNormal));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_TRUE(GetUpdateRect(window));
+    seen.clear();
+    EXPECT_TRUE(ShowWindow(window, kSwShow));  // already visible: no message
+    EXPECT_TRUE(seen.empty());
+
+    // The default paint handling validates the window and erases it with the class background.
+    ASSERT_TRUE(UpdateWindow(window));
+    std::vector<uint32_t> messages = MessagesOf(window);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], kWmPaint);
+    EXPECT_EQ(messages[1], kWmEraseBkgnd);
+    EXPECT_FALSE(GetUpdateRect(window));
+    Frame frame;
+    ASSERT_TRUE(GetPresentedFrame(window, frame));
+    ASSERT_EQ(frame.width, 64);
+    ASSERT_EQ(frame.height, 48);
+    EXPECT_EQ(frame.pixels[0], 0x30);  // blue
+    EXPECT_EQ(frame.pixels[1], 0x20);
+    EXPECT_EQ(frame.pixels[2], 0x10);  // red
+    seen.clear();
+    ASSERT_TRUE(UpdateWindow(window));
+    EXPECT_TRUE(seen.empty());  // nothing to paint any more
+
+    EXPECT_TRUE(ShowWindow(window, kSwHide));
+    EXPECT_FALSE(IsWindowVisible(window));
+    ASSERT_EQ(MessagesOf(window).size(), 1u);
+    EXPECT_EQ(seen[0].message, kWmShowWindow);
+    EXPECT_EQ(seen[0].wparam, 0u);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowHost, PresentedFrameKeepsRowsApartWhateverTheStride)
+{
+    // Five pixels a row are 15 bytes, not a multiple of 4; the source rows carry a pad byte.
+    const int32_t width = 5, height = 3, stride = 16;
+    std::vector<uint8_t> source(stride * height, 0xEE);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t i = 0; i < width * 3; ++i) {
+            source[y * stride + i] = static_cast<uint8_t>(y * 50 + i);
+        }
+    }
+    WindowId window = MakeWindow(kWsVisible, width, height);
+    ProcessWindowEvents(false);
+    ASSERT_TRUE(PresentFrame(GetDC(window), source.data(), width, height, stride));
+
+    Frame presented, shown;
+    ASSERT_TRUE(GetPresentedFrame(window, presented));
+    ASSERT_TRUE(GrabWindow(window, shown));
+    ASSERT_EQ(presented.width, width);
+    ASSERT_EQ(presented.height, height);
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t i = 0; i < width * 3; ++i) {
+            size_t at = static_cast<size_t>(y * width * 3 + i);
+            ASSERT_EQ(presented.pixels[at], source[y * stride + i]) << "byte " << at;
+            ASSERT_EQ(shown.pixels[at], source[y * stride + i]) << "byte " << at;
+        }
+    }
+
+    EXPECT_FALSE(PresentFrame(GetDC(window), source.data(), width, height, width * 3 - 1));
+    EXPECT_FALSE(PresentFrame(GetDC(window), nullptr, width, height, stride));
+    DestroyWindow(window);
+    EXPECT_EQ(GetDC(window), 0u);
+    EXPECT_FALSE(PresentFrame(window, source.data(), width, height, stride));
+}
+
+struct KeyCase {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    uint32_t message;
+    uint32_t virtualKey;
+    bool alt;
+};
+
+TEST_F(WindowHost, KeysArriveAsVirtualKeyMessages)
+{
+    WindowId window = MakeWindow(kWsVisible);
+    QWidget* widget = WidgetOf(window);
+    ASSERT_NE(widget, nullptr);
+    const KeyCase cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, kWmKeyDown, kVkLeft, false},
+        {Qt::Key_4, Qt::KeypadModifier, kWmKeyDown, kVkNumpad0 + 4, false},
+        {Qt::Key_Left, Qt::KeypadModifier, kWmKeyDown, kVkLeft, false},  // keypad with NumLock off
+        {Qt::Key_Tab, Qt::NoModifier, kWmKeyDown, kVkTab, false},        // not a focus move
+        {Qt::Key_Return, Qt::AltModifier, kWmSysKeyDown, kVkReturn, true},
+        {Qt::Key_Alt, Qt::AltModifier, kWmSysKeyDown, kVkMenu, true},
+        {Qt::Key_F5, Qt::NoModifier, kWmKeyDown, kVkF1 + 4, false},
+    };
+    for (const KeyCase& c : cases) {
+        DrainQueue();
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers);
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.qtKey, c.modifiers);
+        QCoreApplication::sendEvent(widget, &release);
+        Message down, up;
+        ASSERT_TRUE(PeekMessage(down, true)) << "key " << c.qtKey;
+        ASSERT_TRUE(PeekMessage(up, true)) << "key " << c.qtKey;
+        EXPECT_EQ(down.window, window);
+        EXPECT_EQ(down.message, c.message) << "key " << c.qtKey;
+        EXPECT_EQ(down.wparam, c.virtualKey) << "key " << c.qtKey;
+        EXPECT_EQ((down.lparam & kKeyAltDown) != 0, c.alt) << "key " << c.qtKey;
+        EXPECT_EQ(up.message, c.message + 1) << "key " << c.qtKey;  // the matching key up
+        EXPECT_EQ(up.wparam, c.virtualKey);
+        EXPECT_NE(up.lparam & kKeyReleased, 0);
+    }
+
+    // The Control key's state follows its messages and is forgotten with the focus.
+    QKeyEvent control(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(widget, &control);
+    EXPECT_TRUE(IsKeyDown(kVkControl));
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QCoreApplication::sendEvent(widget, &focusOut);
+    EXPECT_FALSE(IsKeyDown(kVkControl));
+    DestroyWindow(window);
+}
+
+TEST_F(WindowHost, MouseArrivesInClientCoordinatesAndTheWheelInWholeSteps)
+{
+    WindowId window = MakeWindow(kWsVisible);
+    QWidget* widget = WidgetOf(window);
+    ASSERT_NE(widget, nullptr);
+    DrainQueue();
+    QPointF at(10, 20);
+    QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &twice);
+    QMouseEvent right(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &right);
+    for (int delta : {60, 60, -40, -80}) {
+        QWheelEvent wheel(at, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(widget, &wheel);
+    }
+
+    struct Expected {
+        uint32_t message;
+        WParam wparam;
+    };
+    const Expected expected[] = {
+        {kWmLButtonDown, kMkLButton | kMkShift},
+        {kWmLButtonDown, kMkLButton},  // the double click is a second press
+        {kWmRButtonUp, 0},
+        {kWmMouseWheel, WParam(120) << 16},                               // 60 + 60
+        {kWmMouseWheel, WParam(static_cast<uint16_t>(-120)) << 16},       // 120 - 40 - 80
+    };
+    for (const Expected& e : expected) {
+        Message message;
+        ASSERT_TRUE(PeekMessage(message, true));
+        EXPECT_EQ(message.message, e.message);
+        EXPECT_EQ(message.wparam, e.wparam);
+        EXPECT_EQ(message.lparam, MakeLParam(10, 20));
+    }
+    Message none;
+    EXPECT_FALSE(PeekMessage(none, false));
+    DestroyWindow(window);
+}
+
+TEST(VirtualKeys, QtKeysMapToTheEnginesNumbers)
+{
+    struct Case {
+        int qtKey;
+        bool keypad;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, false, 0x41},           {Qt::Key_Z, false, 0x5A},
+        {Qt::Key_0, false, 0x30},           {Qt::Key_9, true, kVkNumpad0 + 9},
+        {Qt::Key_Asterisk, true, kVkMultiply}, {Qt::Key_Plus, true, kVkAdd},
+        {Qt::Key_Minus, true, kVkSubtract}, {Qt::Key_Period, true, kVkDecimal},
+        {Qt::Key_Slash, true, kVkDivide},   {Qt::Key_Enter, true, kVkReturn},
+        {Qt::Key_PageUp, true, kVkPrior},   {Qt::Key_PageDown, false, kVkNext},
+        {Qt::Key_Home, false, kVkHome},     {Qt::Key_End, false, kVkEnd},
+        {Qt::Key_Insert, false, kVkInsert}, {Qt::Key_Delete, true, kVkDelete},
+        {Qt::Key_Backspace, false, kVkBack}, {Qt::Key_Escape, false, kVkEscape},
+        {Qt::Key_Space, false, kVkSpace},   {Qt::Key_Menu, false, kVkApps},
+        {Qt::Key_F1, false, kVkF1},         {Qt::Key_F12, false, kVkF1 + 11},
+        {Qt::Key_Shift, false, kVkShift},   {Qt::Key_AltGr, false, kVkMenu},
+        {Qt::Key_Asterisk, false, 0},       {Qt::Key_Eject, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VirtualKeyFromQt(c.qtKey, c.keypad), c.expected) << "Qt key " << c.qtKey << " keypad " << c.keypad;
+    }
+}
+
+}  // namespace
