@@ -1,0 +1,182 @@
+#include "foundation/sound/sound_fixtures.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace sound_fixtures {
+
+std::vector<int16_t> Tone(double freq, uint32_t rate, uint32_t channels, uint32_t frames,
+                          int16_t peak, uint32_t phaseFrame)
+{
+    std::vector<int16_t> pcm(size_t(frames) * channels);
+    for (uint32_t i = 0; i < frames; ++i) {
+        const double t = double(phaseFrame + i) / rate;
+        const auto v = static_cast<int16_t>(std::lround(peak * std::sin(2 * std::numbers::pi * freq * t)));
+        for (uint32_t c = 0; c < channels; ++c) {
+            pcm[size_t(i) * channels + c] = v;
+        }
+    }
+    return pcm;
+}
+
+double MeasureFrequency(const int16_t* samples, uint32_t frames, uint32_t channels, uint32_t rate,
+                        uint32_t channel)
+{
+    double first = -1;
+    double last = -1;
+    uint32_t crossings = 0;
+    for (uint32_t i = 1; i < frames; ++i) {
+        const double a = samples[size_t(i - 1) * channels + channel];
+        const double b = samples[size_t(i) * channels + channel];
+        if (a < 0 && b >= 0) {
+            const double at = (i - 1) + (-a) / (b - a);  // interpolated crossing
+            if (first < 0) {
+                first = at;
+            }
+            last = at;
+            ++crossings;
+        }
+    }
+    if (crossings < 2) {
+        return 0;
+    }
+    return (crossings - 1) * double(rate) / (last - first);
+}
+
+double MeasureRms(const int16_t* samples, uint32_t frames, uint32_t channels, uint32_t channel)
+{
+    if (frames == 0) {
+        return 0;
+    }
+    double sum = 0;
+    for (uint32_t i = 0; i < frames; ++i) {
+        const double v = samples[size_t(i) * channels + channel];
+        sum += v * v;
+    }
+    return std::sqrt(sum / frames);
+}
+
+namespace {
+
+void Append(std::vector<uint8_t>& out, const ogg_page& page)
+{
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint32_t channels, uint32_t rate,
+                               const Tags& tags)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, long(channels), long(rate), 0.9f) != 0) {
+        std::abort();
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    for (const auto& [key, value] : tags) {
+        vorbis_comment_add_tag(&comment, key.c_str(), value.c_str());
+    }
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    std::vector<uint8_t> out;
+    ogg_packet header;
+    ogg_packet commentHeader;
+    ogg_packet codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        Append(out, page);
+    }
+
+    const uint32_t frames = static_cast<uint32_t>(pcm.size() / channels);
+    constexpr uint32_t kPiece = 4096;
+    uint32_t done = 0;
+    for (;;) {
+        const uint32_t n = std::min(kPiece, frames - done);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            for (uint32_t i = 0; i < n; ++i) {
+                for (uint32_t c = 0; c < channels; ++c) {
+                    buffer[c][i] = pcm[size_t(done + i) * channels + c] / 32768.0f;
+                }
+            }
+        }
+        vorbis_analysis_wrote(&dsp, int(n));  // 0 marks the end
+        done += n;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    Append(out, page);
+                }
+            }
+        }
+        if (n == 0) {
+            break;
+        }
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) {
+        Append(out, page);
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+PullOutput::PullOutput(bool available) : available(available)
+{
+    platform::SetAudioHook(this);
+}
+
+PullOutput::~PullOutput()
+{
+    platform::SetAudioHook(nullptr);
+}
+
+bool PullOutput::Open(platform::AudioRender r, void* c)
+{
+    if (!available) {
+        return false;
+    }
+    render = r;
+    context = c;
+    return true;
+}
+
+void PullOutput::Close()
+{
+    render = nullptr;
+    context = nullptr;
+}
+
+std::vector<int16_t> PullOutput::Pull(uint32_t frames)
+{
+    std::vector<int16_t> out(size_t(frames) * platform::kAudioChannels);
+    if (render) {
+        render(context, out.data(), frames);
+    }
+    return out;
+}
+
+}  // namespace sound_fixtures
