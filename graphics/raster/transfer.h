@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+// The pair routines of the four transfer families, one per pair of channel counts. Each takes
+// the destination's and the source's pointer to the first pixel of the rectangle, each image's
+// width in pixels and the rectangle's w and h (both at least 1), walks the rectangle row by row
+// and returns true; a blend routine returns false, writing nothing, for a mode code that names
+// no mode. Routines of the normal mode (copy at full opacity, with opacity) and of the blend
+// modes (at full opacity, with opacity 1 to 254).
+using CopyRoutine = bool (*)(uint8_t* dst, const uint8_t* src, int dstWidth, int srcWidth, int w,
+                             int h);
+using OpacityRoutine = bool (*)(uint8_t* dst, const uint8_t* src, int dstWidth, int srcWidth,
+                                int w, int h, int opacity);
+using BlendRoutine = bool (*)(uint8_t* dst, const uint8_t* src, int dstWidth, int srcWidth, int w,
+                              int h, uint8_t mode);
+using BlendOpacityRoutine = bool (*)(uint8_t* dst, const uint8_t* src, int dstWidth,
+                                     int srcWidth, int w, int h, int opacity, uint8_t mode);
+
+// Look-ups by pair code ((destination channels << 4) | source channels); null for a code that
+// is none of the sixteen.
+CopyRoutine FindCopyRoutine(int8_t pairCode);
+OpacityRoutine FindOpacityRoutine(int8_t pairCode);
+BlendRoutine FindBlendRoutine(int8_t pairCode);
+BlendOpacityRoutine FindBlendOpacityRoutine(int8_t pairCode);
+
+// 0 to 15 for the sixteen pair codes, -1 for any other.
+inline int PairIndex(int8_t pairCode)
+{
+    int dc = (pairCode >> 4) & 0xF;
+    int sc = pairCode & 0xF;
+    if (pairCode < 0 || dc < 1 || dc > 4 || sc < 1 || sc > 4) {
+        return -1;
+    }
+    return (dc - 1) * 4 + (sc - 1);
+}
