@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -93,13 +94,19 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         Key key{info.st_dev, info.st_ino};
         auto found = folders.find(key);
-        if (found == folders.end() || found->second.modified.tv_sec != info.st_mtim.tv_sec ||
+        if (found == folders.end() || found->second.racy ||
+            found->second.modified.tv_sec != info.st_mtim.tv_sec ||
             found->second.modified.tv_nsec != info.st_mtim.tv_nsec) {
             if (folders.size() >= kMaxFolders) {
                 folders.clear();
             }
             Names names;
             names.modified = info.st_mtim;
+            // Folder times advance in coarse ticks: a change in the tick just read would not
+            // move the time again, so a folder changed in the last seconds is read every time.
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            names.racy = now.tv_sec - info.st_mtim.tv_sec < kRacySeconds;
             if (!ReadNames(folder, names.byFolded)) {
                 return {};
             }
@@ -121,9 +128,11 @@ public:
 
 private:
     static constexpr size_t kMaxFolders = 256;
+    static constexpr time_t kRacySeconds = 2;
     using Key = std::pair<dev_t, ino_t>;
     struct Names {
         timespec modified{};
+        bool racy = false;
         std::unordered_map<std::string, std::string> byFolded;
     };
 
@@ -406,10 +415,7 @@ bool ListDirectory(std::string_view enginePath, std::vector<DirectoryEntry>& out
     if (!Translate(enginePath, path)) {
         return false;
     }
-    if (path.empty()) {
-        path = ".";
-    }
-    DIR* dir = opendir(path.c_str());
+    DIR* dir = opendir(path.empty() ? "." : path.c_str());
     if (!dir) {
         return false;
     }

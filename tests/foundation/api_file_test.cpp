@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -126,11 +123,7 @@ TEST(APIFile, CreateReplacesTheOldFileOnlyAtClose)
     EXPECT_EQ(folder.ReadUtf8("slot.sav"), "new");
     EXPECT_EQ(std::filesystem::status(folder.Utf8("slot.sav")).permissions(),
               std::filesystem::perms(0640));
-    int entries = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Utf8())) {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
 
     // Seeking back over written bytes, as a stream patching a header does.
     cAPI_File file;
@@ -141,28 +134,6 @@ TEST(APIFile, CreateReplacesTheOldFileOnlyAtClose)
     file.Close();
     EXPECT_EQ(folder.ReadUtf8("fresh"), "aXYd");
 }
-
-// Lowers the file size limit for the calling process; writes past it fail with EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
 
 TEST(APIFile, FailedWriteKeepsTheOldFileAndRemovesTheTemporary)
 {
@@ -178,11 +149,7 @@ TEST(APIFile, FailedWriteKeepsTheOldFileAndRemovesTheTemporary)
     EXPECT_TRUE(file.Write("x", 1));
     file.Close();
     EXPECT_EQ(folder.ReadUtf8("global.dat"), "previous");
-    int entries = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder.Utf8())) {
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1) << "a temporary file was left behind";
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
 }
 
 TEST(APIFile, OpenWriteChangesAnExistingFileInPlace)
