@@ -7,6 +7,8 @@ cStream::cStream() : m_impl(new cStreamBuf<impl>()) {}
 
 cStream::cStream(void* memory, uint32_t size) : m_impl(new cStreamMemory<impl>(memory, size)) {}
 
+cStream::cStream(int mode, const char* path) : m_impl(new cStreamFile<impl>(mode, path)) {}
+
 cStream::cStream(cStream& source, uint32_t n) : m_impl(new cStreamCash<impl>(source, n)) {}
 
 cStream::~cStream() = default;

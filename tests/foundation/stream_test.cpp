@@ -1,5 +1,7 @@
 #include "foundation/stream.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -104,7 +106,11 @@ TEST(Stream, MemoryKindsReadAllOrNothing)
         EXPECT_EQ(stream.GetRemaining(), 3u) << kind;
         ExpectBytes(Bytes(buffer, buffer + 4), {0xEE, 0xEE, 0xEE, 0xEE}, kind + " after the refused read");
         EXPECT_FALSE(stream.Read(nullptr, 1)) << kind;
+        // Lengths that would wrap position + n into range.
+        EXPECT_FALSE(stream.Read(buffer, UINT32_MAX - 1)) << kind;
+        EXPECT_FALSE(stream.Write(buffer, UINT32_MAX - 1)) << kind;
         EXPECT_EQ(stream.GetRemaining(), 3u) << kind;
+        EXPECT_EQ(stream.GetSize(), 10u) << kind;
         for (uint8_t expected : {17, 18, 19}) {
             char byte = 0;
             EXPECT_TRUE(stream.ReadByte(byte)) << kind;
@@ -349,6 +355,115 @@ TEST(Stream, CopyStreamMovesExactlyNBytes)
     cStream full(small.data(), 2);
     ASSERT_TRUE(source.Seek(cStream::kSeekStart, 0));
     EXPECT_FALSE(CopyStream(full, source, 3));  // the destination refuses
+}
+
+}  // namespace
+
+namespace {
+
+// Writes bytes into a new file through a file stream, closed when the function returns.
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    cStream out(cStream::kCreate, path.c_str());
+    ASSERT_TRUE(out.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+}
+
+TEST(StreamFile, SeeksAnywhereButReadsOnlyWhatTheFileHolds)
+{
+    TempFolder folder;
+    const std::string path = folder.Engine("five");
+    WriteFile(path, {1, 2, 3, 4, 5});
+    cStream in(cStream::kOpenRead, path.c_str());
+    EXPECT_EQ(in.GetSize(), 5u);
+
+    const struct {
+        uint8_t origin;
+        int64_t offset;
+        bool ok;
+        uint32_t remaining;  // after the call
+    } cases[] = {
+        {cStream::kSeekStart, 2, true, 3},
+        {cStream::kSeekCurrent, 1, true, 2},
+        {cStream::kSeekEnd, -5, true, 5},
+        {cStream::kSeekEnd, 3, true, 0},  // past the end: nothing remains
+        {cStream::kSeekCurrent, -4, true, 1},
+        {7, 0, false, 1},  // no other origin for files
+        {cStream::kSeekEnd, INT64_MAX, false, 1},
+    };
+    for (const auto& c : cases) {
+        std::string what = "origin " + std::to_string(c.origin) + " offset " + std::to_string(c.offset);
+        EXPECT_EQ(in.Seek(c.origin, c.offset), c.ok) << what;
+        EXPECT_EQ(in.GetRemaining(), c.remaining) << what;
+    }
+
+    // A short read fails with the bytes it got and the position past them.
+    ASSERT_TRUE(in.Seek(cStream::kSeekStart, 3));
+    uint8_t buffer[4] = {};
+    EXPECT_FALSE(in.Read(buffer, 4));
+    ExpectBytes(Bytes(buffer, buffer + 2), {4, 5}, "short read");
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    char byte = 0;
+    EXPECT_FALSE(in.ReadByte(byte));
+    ASSERT_TRUE(in.Seek(cStream::kSeekEnd, 4));
+    EXPECT_FALSE(in.ReadByte(byte));
+    EXPECT_FALSE(in.WriteByte(9));  // read access only
+}
+
+TEST(StreamFile, FileThatDidNotOpenFailsEverything)
+{
+    TempFolder folder;
+    const std::string existing = folder.Engine("there");
+    WriteFile(existing, {1, 2, 3});
+    const struct {
+        int mode;
+        std::string path;
+    } cases[] = {
+        {cStream::kOpenRead, folder.Engine("missing")},
+        {cStream::kOpenWrite, folder.Engine("missing")},
+        {3, existing},  // unknown mode opens nothing
+        {-1, existing},
+    };
+    for (const auto& c : cases) {
+        std::string what = "mode " + std::to_string(c.mode) + " " + c.path;
+        cStream stream(c.mode, c.path.c_str());
+        char byte = 0;
+        uint8_t buffer[1] = {};
+        EXPECT_EQ(stream.GetSize(), 0u) << what;
+        EXPECT_EQ(stream.GetRemaining(), 0u) << what;
+        EXPECT_FALSE(stream.Read(buffer, 1)) << what;
+        EXPECT_FALSE(stream.ReadByte(byte)) << what;
+        EXPECT_FALSE(stream.Write(buffer, 1)) << what;
+        EXPECT_FALSE(stream.WriteByte(1)) << what;
+        EXPECT_FALSE(stream.Seek(cStream::kSeekStart, 0)) << what;
+    }
+    EXPECT_EQ(folder.ReadUtf8("there"), std::string("\1\2\3"));
+}
+
+TEST(StreamFile, WritesReachTheFileWhenTheLastCopyGoes)
+{
+    TempFolder folder;
+    const std::string path = folder.Engine("out");
+    {
+        cStream first(cStream::kCreate, path.c_str());
+        cStream second = first;
+        ASSERT_TRUE(WriteBE32(first, 0x41424344u));
+        ASSERT_TRUE(WriteString8(second, "xy"));
+        EXPECT_EQ(first.GetSize(), 7u);
+    }
+    EXPECT_EQ(folder.ReadUtf8("out"), "ABCD\2xy");
+
+    {
+        cStream patch(cStream::kOpenWrite, path.c_str());
+        ASSERT_TRUE(patch.Seek(cStream::kSeekStart, 1));
+        ASSERT_TRUE(patch.WriteByte('b'));
+    }
+    EXPECT_EQ(folder.ReadUtf8("out"), "AbCD\2xy");
+
+    {
+        cStream truncate(cStream::kCreate, path.c_str());
+        ASSERT_TRUE(truncate.WriteByte('z'));
+    }
+    EXPECT_EQ(folder.ReadUtf8("out"), "z");
 }
 
 }  // namespace
