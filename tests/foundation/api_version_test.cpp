@@ -1,0 +1,101 @@
+#include "foundation/api_version.h"
+
+#include "platform/file_system.h"
+#include "platform/version_block.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts this test program was built with (see tests/CMakeLists.txt).
+struct Expected {
+    const char* name;
+    const char* value;
+};
+const Expected kOwnTexts[] = {
+    {"FileVersion", "1.2.3.4"},
+    {"ProductVersion", "1.2"},
+    {"ProductName", "ヴェスク試験"},
+    {"CompanyName", "Test \\ \"Quoted\""},
+    {"FileDescription", "foundation tests"},
+};
+
+TEST(Version, RunningProgramReadsItsOwnBlock)
+{
+    cAPI_Version version;
+    ASSERT_TRUE(version.Load(nullptr));
+    for (const Expected& e : kOwnTexts) {
+        std::string value = "<unset>";
+        EXPECT_TRUE(version.GetString(value, e.name)) << e.name;
+        EXPECT_EQ(value, e.value) << e.name;
+    }
+    std::string value = "kept";
+    EXPECT_FALSE(version.GetString(value, "Comments"));
+    EXPECT_FALSE(version.GetString(value, nullptr));
+    EXPECT_EQ(value, "kept");
+}
+
+class VersionCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/vv_version_copy_XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        std::filesystem::copy_file("/proc/self/exe", folder + "/program");
+        ASSERT_TRUE(platform::ToEnginePath(folder + "/program", path));
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string folder;
+    std::string path;  // engine form of the copy
+};
+
+TEST_F(VersionCopy, StampedCopyReadsTheNewVersion)
+{
+    std::string error;
+    ASSERT_TRUE(platform::StampVersionFile(folder + "/program", {{"FileVersion", "1.2.3.5"}}, error)) << error;
+    cAPI_Version version;
+    ASSERT_TRUE(version.Load(path.c_str()));
+    std::string value;
+    ASSERT_TRUE(version.GetString(value, "FileVersion"));
+    EXPECT_EQ(value, "1.2.3.5");
+    ASSERT_TRUE(version.GetString(value, "ProductName"));
+    EXPECT_EQ(value, "ヴェスク試験");
+}
+
+TEST_F(VersionCopy, NothingIsReadBeforeALoadOrAfterAFailedOne)
+{
+    std::vector<uint8_t> block;
+    uint64_t offset = 0;
+    ASSERT_TRUE(platform::ReadVersionBlock(folder + "/program", block, &offset));
+    {
+        // The first text's name length pointing past the block.
+        std::fstream file(folder + "/program", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(offset + platform::kVersionHeaderSize));
+        file.write("\xFF\xFF", 2);
+    }
+    std::ofstream(folder + "/empty.exe").put('x');
+    std::string empty;
+    ASSERT_TRUE(platform::ToEnginePath(folder + "/empty.exe", empty));
+
+    cAPI_Version version;
+    std::string value = "kept";
+    EXPECT_FALSE(version.GetString(value, "FileVersion"));
+    for (const std::string& bad : {path, empty, path + ".missing"}) {
+        ASSERT_TRUE(version.Load(nullptr));
+        EXPECT_FALSE(version.Load(bad.c_str())) << bad;
+        EXPECT_FALSE(version.GetString(value, "FileVersion")) << bad;
+    }
+    EXPECT_EQ(value, "kept");
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+# Stamps a copy of the tool itself and reads the texts back; a stamp that does not fit must fail
+# and leave the copy as it was. Run with -DTOOL=<vvstamp> -DWORK=<scratch folder>.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(copy ${WORK}/copy)
+file(COPY_FILE ${TOOL} ${copy})
+
+function(run expected_rc)
+  execute_process(COMMAND ${TOOL} ${copy} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "vvstamp ${ARGN}: exit ${rc}, expected ${expected_rc}\n${out}${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+run(0)
+if(NOT out MATCHES "Translation=041103a4\nFileVersion=1\\.0\\.0\\.0\n")
+  message(FATAL_ERROR "unexpected texts before stamping:\n${out}")
+endif()
+
+run(0 FileVersion=2.5.0.1 "ProductName=ヴェスク" Comments=added)
+run(0)
+foreach(line "FileVersion=2.5.0.1" "ProductName=ヴェスク" "ProductVersion=1.0" "Comments=added")
+  string(FIND "${out}" "${line}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "'${line}' missing after stamping:\n${out}")
+  endif()
+endforeach()
+
+file(SHA256 ${copy} before)
+string(REPEAT "x" 2000 long)
+run(1 FileDescription=${long})
+run(2 NoEqualsSign)
+file(SHA256 ${copy} after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "a refused stamp changed the file")
+endif()
