@@ -69,7 +69,7 @@ struct ImageSource {
             v0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, kAlphaGreyGreyGrey), kAlphaGreyGreyGrey);
             v1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, kAlphaGreyGreyGrey), kAlphaGreyGreyGrey);
         } else if constexpr (SC == 3) {
-            V x = simd::Spread3To4(simd::Load16(p));
+            V x = simd::Spread3To4(simd::Load12(p));
             v0 = simd::WidenLow(x);
             v1 = simd::WidenHigh(x);
         } else {
@@ -84,8 +84,6 @@ struct ImageSource {
             a0 = a1 = simd::Splat(255);
         }
     }
-    // Bytes the vector load reads for four pixels (a 3-byte layout reads 16).
-    static constexpr int kLoadBytes = SC == 3 ? 16 : 4 * SC;
 };
 
 // A solid colour painted through a mask: the weight is the mask's intensity.
@@ -143,7 +141,6 @@ struct MaskSource {
         v0 = v1 = _mm_set_epi16(short(red), short(green), short(blue), 0, short(red), short(green),
                                 short(blue), 0);
     }
-    static constexpr int kLoadBytes = 4 * MC;
 };
 
 // Weight forms. Full: the source's own weight. With opacity: the opacity scaled by it.
@@ -166,6 +163,16 @@ struct OpacityWeight {
         return S::kHasAlpha ? simd::Mul255(opacity, sourceWeight) : opacity;
     }
 };
+
+// A group of four pixels: bytes holds them as four 32-bit groups (alpha or unused, blue, green,
+// red), v0/v1 and w0/w1 their source values and weights as lanes. The default works register by
+// register; rules with cheaper exact answers for some groups add them in front.
+template <class Rule, int DC>
+inline V GroupByRegister(V bytes, V v0, V v1, V w0, V w1)
+{
+    return _mm_packus_epi16(Rule::template Vector<DC>(simd::WidenLow(bytes), v0, w0),
+                            Rule::template Vector<DC>(simd::WidenHigh(bytes), v1, w1));
+}
 
 // Normal drawing with a weight. A transparent destination pixel (alpha 0) takes the weight as
 // its alpha and the source values; any other takes the union of the alphas and moves its colour
@@ -192,17 +199,39 @@ struct NormalRule {
     }
 
     template <int DC>
-    static V Vector(V d, V v, V w)
+    static V Group(V bytes, V v0, V v1, V w0, V w1)
     {
-        if constexpr (DC == 4) {
-            V alpha = simd::AlphaLanes();
-            V target = _mm_or_si128(v, _mm_and_si128(alpha, simd::Splat(255)));
-            V clear = _mm_andnot_si128(
-                alpha, _mm_cmpeq_epi16(simd::BroadcastFirst(d), _mm_setzero_si128()));
-            return simd::BlendLerp(simd::Select(clear, target, d), target, w);
-        } else {
-            return simd::BlendLerp(d, v, w);
+        const V alpha = simd::AlphaLanes();
+        const V opaque = _mm_and_si128(alpha, simd::Splat(DC == 4 ? 255 : 0));
+        const V target0 = _mm_or_si128(v0, opaque);
+        const V target1 = _mm_or_si128(v1, opaque);
+        // Weight 255 everywhere gives the source itself (with alpha 255) whatever lay below.
+        if (simd::AllEqual(_mm_and_si128(w0, w1), 255)) {
+            return _mm_packus_epi16(target0, target1);
         }
+        const bool weightless = simd::AllZero(_mm_or_si128(w0, w1));
+        int clearPixels = 0;
+        if constexpr (DC == 4) {
+            const V alphaBytes = _mm_set1_epi32(0xFF);
+            clearPixels = _mm_movemask_epi8(
+                _mm_cmpeq_epi32(_mm_and_si128(bytes, alphaBytes), _mm_setzero_si128()));
+        }
+        if (clearPixels == 0) {
+            if (weightless) {
+                return bytes;
+            }
+            return _mm_packus_epi16(simd::BlendLerp(simd::WidenLow(bytes), target0, w0),
+                                    simd::BlendLerp(simd::WidenHigh(bytes), target1, w1));
+        }
+        // Transparent destination pixels start from the source values, so the lerp keeps them.
+        const V d0 = simd::WidenLow(bytes);
+        const V d1 = simd::WidenHigh(bytes);
+        const V clear0 = _mm_andnot_si128(
+            alpha, _mm_cmpeq_epi16(simd::BroadcastFirst(d0), _mm_setzero_si128()));
+        const V clear1 = _mm_andnot_si128(
+            alpha, _mm_cmpeq_epi16(simd::BroadcastFirst(d1), _mm_setzero_si128()));
+        return _mm_packus_epi16(simd::BlendLerp(simd::Select(clear0, target0, d0), target0, w0),
+                                simd::BlendLerp(simd::Select(clear1, target1, d1), target1, w1));
     }
 };
 
@@ -220,9 +249,10 @@ struct OpaqueRule {
     }
 
     template <int DC>
-    static V Vector(V, V v, V)
+    static V Group(V, V v0, V v1, V, V)
     {
-        return DC == 4 ? _mm_or_si128(v, _mm_and_si128(simd::AlphaLanes(), simd::Splat(255))) : v;
+        const V opaque = _mm_and_si128(simd::AlphaLanes(), simd::Splat(DC == 4 ? 255 : 0));
+        return _mm_packus_epi16(_mm_or_si128(v0, opaque), _mm_or_si128(v1, opaque));
     }
 };
 
@@ -240,6 +270,15 @@ struct ShiftRule {
 
     template <int DC>
     static V Vector(V d, V v, V w) { return simd::ShiftLerp(d, v, w); }
+
+    template <int DC>
+    static V Group(V bytes, V v0, V v1, V w0, V w1)
+    {
+        if (simd::AllZero(_mm_or_si128(w0, w1))) {
+            return bytes;
+        }
+        return GroupByRegister<ShiftRule, DC>(bytes, v0, v1, w0, w1);
+    }
 };
 
 // A blend mode; the destination's alpha byte is never read or written. kPlain: the weight is
@@ -266,6 +305,15 @@ struct BlendRule {
         }
         return DC == 4 ? simd::Select(simd::AlphaLanes(), d, f) : f;
     }
+
+    template <int DC>
+    static V Group(V bytes, V v0, V v1, V w0, V w1)
+    {
+        if (!kPlain && simd::AllZero(_mm_or_si128(w0, w1))) {
+            return bytes;
+        }
+        return GroupByRegister<BlendRule, DC>(bytes, v0, v1, w0, w1);
+    }
 };
 
 // Walks the w x h rectangle: rows from the top, pixels from the left; after each row both
@@ -278,26 +326,24 @@ inline void Run(uint8_t* d, const uint8_t* s, int dWidth, int sWidth, int w, int
     constexpr int SC = S::kChannels;
     const ptrdiff_t dStride = ptrdiff_t(dWidth) * DC;
     const ptrdiff_t sStride = ptrdiff_t(sWidth) * SC;
-    // A 3-byte destination is read and written 16 bytes at a time for four pixels; the bytes
-    // past the fourth are written back unchanged, so at least six pixels must remain.
-    constexpr int kVectorMin = DC == 3 || S::kLoadBytes > 4 * SC ? 6 : 4;
     const V opacityLanes = simd::Splat(opacity);
     for (int row = 0; row < h; ++row, d += dStride, s += sStride) {
         uint8_t* dp = d;
         const uint8_t* sp = s;
         int i = 0;
         if constexpr (DC >= 3) {
-            for (; i + kVectorMin <= w; i += 4, dp += 4 * DC, sp += 4 * SC) {
-                V raw = simd::Load16(dp);
-                V bytes = DC == 4 ? raw : simd::Spread3To4(raw);
+            for (; i + 4 <= w; i += 4, dp += 4 * DC, sp += 4 * SC) {
+                V bytes = DC == 4 ? simd::Load16(dp) : simd::Spread3To4(simd::Load12(dp));
                 V v0, v1, a0, a1;
                 source.Load(sp, v0, v1, a0, a1);
-                V r0 = Rule::template Vector<DC>(simd::WidenLow(bytes), v0,
-                                                 Weight::template Vector<S>(a0, opacityLanes));
-                V r1 = Rule::template Vector<DC>(simd::WidenHigh(bytes), v1,
+                V out = Rule::template Group<DC>(bytes, v0, v1,
+                                                 Weight::template Vector<S>(a0, opacityLanes),
                                                  Weight::template Vector<S>(a1, opacityLanes));
-                V out = _mm_packus_epi16(r0, r1);
-                simd::Store16(dp, DC == 4 ? out : simd::Pack4To3(out, raw));
+                if constexpr (DC == 4) {
+                    simd::Store16(dp, out);
+                } else {
+                    simd::Store12(dp, simd::Pack4To3(out));
+                }
             }
         }
         for (; i < w; ++i, dp += DC, sp += SC) {

@@ -50,6 +50,16 @@ inline V BroadcastFirst(V x)
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0), 0);
 }
 
+inline bool AllZero(V x)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(x, _mm_setzero_si128())) == 0xFFFF;
+}
+
+inline bool AllEqual(V x, int value)
+{
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(x, Splat(value))) == 0xFFFF;
+}
+
 // Lanes 0 and 4 (the alpha lanes of two 4-channel pixels).
 inline V AlphaLanes() { return _mm_set_epi16(0, 0, 0, -1, 0, 0, 0, -1); }
 
@@ -75,16 +85,28 @@ inline V Spread3To4(V x)
     return _mm_or_si128(first, second);
 }
 
-// The reverse of Spread3To4: bytes 0 to 11 from the four groups, bytes 12 to 15 from keep.
-inline V Pack4To3(V x, V keep)
+// The reverse of Spread3To4: the four pixels in bytes 0 to 11.
+inline V Pack4To3(V x)
 {
     V first = _mm_and_si128(_mm_srli_epi64(x, 8), _mm_set1_epi64x(0x0000000000FFFFFFLL));
     V second = _mm_and_si128(_mm_srli_epi64(x, 16), _mm_set1_epi64x(0x0000FFFFFF000000LL));
     V p = _mm_or_si128(first, second);
-    V low = _mm_move_epi64(p);
-    V high = _mm_slli_si128(_mm_unpackhi_epi64(p, _mm_setzero_si128()), 6);
-    V tail = _mm_and_si128(keep, _mm_set_epi32(-1, 0, 0, 0));
-    return _mm_or_si128(_mm_or_si128(low, high), tail);
+    return _mm_or_si128(_mm_move_epi64(p),
+                        _mm_slli_si128(_mm_unpackhi_epi64(p, _mm_setzero_si128()), 6));
+}
+
+// Exactly 12 bytes, as 8 + 4, so that a store never half-covers the next load (a 16-byte
+// store overlapping the following 16-byte load stalls store forwarding).
+inline V Load12(const uint8_t* p)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const V*>(p)), Load4(p + 8));
+}
+
+inline void Store12(uint8_t* p, V x)
+{
+    _mm_storel_epi64(reinterpret_cast<V*>(p), x);
+    int32_t tail = _mm_cvtsi128_si32(_mm_srli_si128(x, 8));
+    std::memcpy(p + 8, &tail, 4);
 }
 
 }  // namespace simd

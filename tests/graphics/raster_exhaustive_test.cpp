@@ -185,6 +185,55 @@ TEST(RasterExhaustive, BlendFillsMatchTheModel)
     }
 }
 
+// Sprites and glyphs come in runs: whole groups of pixels fully transparent or opaque, over
+// destinations with runs of alpha 0. The routines take shortcuts there that must change nothing.
+TEST(RasterExhaustive, RunsOfClearAndOpaquePixelsMatchTheModel)
+{
+    auto runs = [](int channels, uint32_t seed) {
+        cImage image;
+        EXPECT_TRUE(image.Create(channels, 96, 24));
+        uint32_t x = seed;
+        for (int i = 0; i < 96 * 24; ++i) {
+            x = x * 1664525u + 1013904223u;
+            const int run = (i / 8 + int(seed)) % 3;  // eight pixels clear, opaque, or mixed
+            uint8_t* p = image.GetPixels() + i * channels;
+            for (int k = 0; k < channels; ++k) {
+                p[k] = uint8_t(x >> (8 + 4 * k));
+            }
+            if (channels == 2 || channels == 4 || channels == 1) {
+                p[0] = run == 0 ? 0 : run == 1 ? 255 : p[0];
+            }
+        }
+        return image;
+    };
+    for (int dc = 1; dc <= 4; ++dc) {
+        for (int sc = 1; sc <= 4; ++sc) {
+            const cImage before = runs(dc, 1);
+            const cImage src = runs(sc, 2);
+            for (int mode : kModes) {
+                for (int opacity : {255, 128}) {
+                    cImage after;
+                    ASSERT_TRUE(after.DeepCopy(before));
+                    ASSERT_TRUE(BltImage(after, src, BlendMode(mode), 0, 0, 96, 24, 0, 0, opacity));
+                    ExpectModel(Describe(dc, sc, mode, opacity) + " runs", before, after,
+                                [&](uint8_t* d, int x, int y) {
+                                    model::DrawPixel(d, dc, src.GetPixelAt(x, y), sc, mode, opacity);
+                                });
+                }
+            }
+            cImage after;
+            ASSERT_TRUE(after.DeepCopy(before));
+            const RgbColor colour{250, 5, 128};
+            const uint8_t bgr[3] = {colour.b, colour.g, colour.r};
+            ASSERT_TRUE(DrawMaskColor(after, src, colour, 0, 0, 96, 24));
+            ExpectModel(Describe(dc, sc, 1, 255) + " mask runs", before, after,
+                        [&](uint8_t* d, int x, int y) {
+                            model::MaskPixel(d, dc, src.GetPixelAt(x, y), sc, bgr);
+                        });
+        }
+    }
+}
+
 // Rectangles at odd places on images of odd sizes, partly outside either image: strides, row
 // ends and clipping, with everything outside the clipped rectangle unchanged.
 TEST(RasterExhaustive, RectanglesAnywhereMatchTheModel)
