@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 namespace sound_fixtures {
@@ -142,6 +143,40 @@ std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint32_t channel
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return out;
+}
+
+void SetLastGranule(std::vector<uint8_t>& ogg, int64_t granule)
+{
+    size_t last = 0;
+    for (size_t i = 0; i + 4 <= ogg.size(); ++i) {
+        if (std::memcmp(&ogg[i], "OggS", 4) == 0) {
+            last = i;
+        }
+    }
+    // Page header: "OggS", version, flags, granule (8 bytes LE) at 6, serial, sequence,
+    // checksum at 22, segment count at 26, the lacing values, then the body.
+    uint8_t* header = &ogg[last];
+    for (int b = 0; b < 8; ++b) {
+        header[6 + b] = static_cast<uint8_t>(uint64_t(granule) >> (8 * b));
+    }
+    const long headerBytes = 27 + header[26];
+    long bodyBytes = 0;
+    for (int s = 0; s < header[26]; ++s) {
+        bodyBytes += header[27 + s];
+    }
+    ogg_page page{header, headerBytes, header + headerBytes, bodyBytes};
+    ogg_page_checksum_set(&page);
+}
+
+std::vector<int16_t> ThreeTones()
+{
+    std::vector<int16_t> pcm;
+    const double freqs[] = {440, 880, 1320};
+    for (uint32_t s = 0; s < 3; ++s) {
+        const std::vector<int16_t> part = Tone(freqs[s], 44100, 2, 44100, 12000);
+        pcm.insert(pcm.end(), part.begin(), part.end());
+    }
+    return pcm;
 }
 
 PullOutput::PullOutput(bool available) : available(available)

@@ -29,6 +29,13 @@ using Tags = std::vector<std::pair<std::string, std::string>>;
 std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint32_t channels, uint32_t rate,
                                const Tags& tags = {});
 
+// Rewrites the granule position of the file's last page (the total length vorbisfile reports)
+// and its checksum.
+void SetLastGranule(std::vector<uint8_t>& ogg, int64_t granule);
+
+// Three seconds of 44100 Hz stereo: 440 Hz, then 880 Hz, then 1320 Hz, one second each.
+std::vector<int16_t> ThreeTones();
+
 // The output as a test drives it: Open and Close record the render callback, Pull asks it for
 // frames. Installs itself for its lifetime.
 class PullOutput final : public platform::AudioHook {
