@@ -1,5 +1,6 @@
 #include "foundation/api_version.h"
 
+#include "foundation/path.h"
 #include "foundation/str_util.h"
 #include "platform/file_system.h"
 #include "platform/version_block.h"
@@ -10,13 +11,10 @@
 bool cAPI_Version::Load(const char* path)
 {
     Clear();
+    std::string file = path ? path : GetModulePath();
+    std::string native;
     std::vector<uint8_t> block;
-    if (path) {
-        std::string native;
-        if (!platform::TranslatePath(path, native) || !platform::ReadVersionBlock(native, block)) {
-            return false;
-        }
-    } else if (!platform::ReadOwnVersionBlock(block)) {
+    if (file.empty() || !platform::TranslatePath(file, native) || !platform::ReadVersionBlock(native, block)) {
         return false;
     }
     if (block.empty() || block.size() > UINT32_MAX || !data.Allocate(static_cast<uint32_t>(block.size()))) {

@@ -226,11 +226,6 @@ bool ReadVersionBlock(const std::string& nativePath, std::vector<uint8_t>& block
     return true;
 }
 
-bool ReadOwnVersionBlock(std::vector<uint8_t>& block)
-{
-    return ReadVersionBlock("/proc/self/exe", block);
-}
-
 bool QueryVersionValue(const uint8_t* block, size_t size, std::string_view key, const uint8_t*& value,
                        uint32_t& length)
 {

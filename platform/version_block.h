@@ -143,9 +143,6 @@ bool FindVersionBlock(const uint8_t* data, size_t size, size_t& offset);
 // The first valid block of a file, found by scanning it; its bytes and its offset in the file.
 bool ReadVersionBlock(const std::string& nativePath, std::vector<uint8_t>& block, uint64_t* offset = nullptr);
 
-// The first valid block of the running program's own file.
-bool ReadOwnVersionBlock(std::vector<uint8_t>& block);
-
 // The value of "\VarFileInfo\Translation" (4 bytes) or "\StringFileInfo\<language and code
 // page, 8 hex digits>\<name>" (text with its NUL) inside a block parsed before; keys and names
 // ignore ASCII case. Pointers point into block.
