@@ -23,6 +23,11 @@ void StartApplication(int& argc, char** argv)
     if (application || QCoreApplication::instance()) {
         return;
     }
+    // Without any display the program runs headless instead of stopping at start.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     application = new QApplication(argc, argv);
     // The engine never runs Qt's own loop; its windows close only when the engine says so.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -5,7 +5,8 @@
 // explicitly at the end of main(), so no static destructor ever meets a Qt object.
 namespace platform {
 
-// argc and argv must outlive the application. A second call changes nothing.
+// argc and argv must outlive the application. A second call changes nothing. Where there is no
+// display at all, windows live off screen.
 void StartApplication(int& argc, char** argv);
 // Starts the application with the program's own name when nothing started it yet.
 void EnsureApplication();
