@@ -18,25 +18,55 @@ uint32_t LittleEndian32(const uint8_t* bytes)
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-bool ReadLE32(cStream& stream, uint32_t& value)
-{
-    uint8_t bytes[4] = {};
-    if (!stream.Read(bytes, sizeof bytes)) {
-        return false;
-    }
-    value = LittleEndian32(bytes);
-    return true;
-}
+// Reads the index through a window of the stream: one system read per window instead of five
+// per entry. Never asks the stream for more than it still holds.
+class cIndexReader {
+public:
+    explicit cIndexReader(cStream& stream) : stream(stream) {}
 
-bool ReadU8(cStream& stream, uint8_t& value)
-{
-    char byte = 0;
-    if (!stream.ReadByte(byte)) {
-        return false;
+    bool Read(void* out, size_t n)
+    {
+        auto* to = static_cast<uint8_t*>(out);
+        while (n > 0) {
+            if (at == window.size() && !Refill()) {
+                return false;
+            }
+            size_t part = std::min(n, window.size() - at);
+            std::memcpy(to, window.data() + at, part);
+            at += part;
+            to += part;
+            n -= part;
+        }
+        return true;
     }
-    value = static_cast<uint8_t>(byte);
-    return true;
-}
+
+    bool ReadU8(uint8_t& value) { return Read(&value, 1); }
+
+    bool ReadLE32(uint32_t& value)
+    {
+        uint8_t bytes[4] = {};
+        if (!Read(bytes, sizeof bytes)) {
+            return false;
+        }
+        value = LittleEndian32(bytes);
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kWindowSize = 64 * 1024;
+
+    bool Refill()
+    {
+        uint32_t n = std::min(kWindowSize, stream.GetRemaining());
+        window.resize(n);
+        at = 0;
+        return n > 0 && stream.Read(window.data(), n);
+    }
+
+    cStream& stream;
+    std::vector<uint8_t> window;
+    size_t at = 0;
+};
 
 }  // namespace
 
@@ -67,19 +97,19 @@ bool ReadPackIndex(cStream& stream, uint32_t count, std::vector<cFilePack::cFile
     // A count the file cannot hold is damage: reserve no more than fits, and let the reads fail.
     uint32_t fits = stream.GetRemaining() / kPackMinEntrySize;
     entries.reserve(entries.size() + std::min(count, fits));
+    cIndexReader reader(stream);
     cEncodeMT keystream(kPackSeed);
     char name[256];
     for (uint32_t i = 0; i < count; ++i) {
         cFilePack::cFileInfo entry;
         uint8_t length = 0;
-        if (!ReadU8(stream, entry.key) || !ReadU8(stream, length) || length == 0 ||
-            !stream.Read(name, length)) {
+        if (!reader.ReadU8(entry.key) || !reader.ReadU8(length) || length == 0 || !reader.Read(name, length)) {
             return false;
         }
         XorKeystream(keystream, name, length);
         // A descrambled NUL ends the name, as it would end a C string.
         entry.name.assign(name, strnlen(name, length));
-        if (!ReadLE32(stream, entry.offset) || !ReadLE32(stream, entry.size)) {
+        if (!reader.ReadLE32(entry.offset) || !reader.ReadLE32(entry.size)) {
             return false;
         }
         entries.push_back(std::move(entry));

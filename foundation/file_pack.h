@@ -79,7 +79,8 @@ void XorKeystream(cEncodeMT& keystream, void* data, size_t n);
 bool ReadPackHeader(cStream& stream, uint32_t& priority, uint32_t& count);
 // Appends up to count entries read from the stream's position, descrambling the names. False
 // when the index ends early or holds a name length of 0; the entries read before stay. Memory is
-// reserved only for as many entries as the rest of the stream can hold.
+// reserved only for as many entries as the rest of the stream can hold. The stream is read ahead
+// in windows, so its position afterwards lies anywhere past the index.
 bool ReadPackIndex(cStream& stream, uint32_t count, std::vector<cFilePack::cFileInfo>& entries);
 // Reads one entry's bytes from the pack file into out, descrambled. False when the file cannot be
 // opened, when offset and size reach past its end (checked before out is allocated), for a size of

@@ -2,6 +2,7 @@
 
 #include "foundation/buf.h"
 #include "foundation/coder.h"
+#include "foundation/str_util.h"
 #include "foundation/stream.h"
 #include "temp_folder.h"
 #include "test_game.h"
@@ -140,6 +141,24 @@ TEST(PackIndex, WriterOutputReadsBackSortedWithNamesScrambledOnDisk)
     EXPECT_EQ(Names(read.entries), "aZb;a_b;dir\\aab;");
     EXPECT_EQ(read.entries[2].key, 255);
     EXPECT_EQ(read.entries[2].offset, offset - 3);
+}
+
+TEST(PackIndex, IndexSpanningManyReadWindowsReadsWhole)
+{
+    // About 350 KiB of index; every name is checked, so a seam between windows cannot hide.
+    cPackWriter writer(0);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        names.push_back(StrFormat("entry%04d_", i) + std::string(100 + i % 50, 'x'));
+        writer.AddData(names.back(), Bytes("d"), cPackWriter::KeyFor(names.back()));
+    }
+    Index read = ReadIndex(Built(writer));
+    ASSERT_TRUE(read.indexRead);
+    ASSERT_EQ(read.entries.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(read.entries[i].name, names[i]) << "entry " << i;
+        ASSERT_EQ(read.entries[i].size, 1u) << "entry " << i;
+    }
 }
 
 TEST(PackIndex, DamagedHeadersAreRefused)
