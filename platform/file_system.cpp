@@ -175,6 +175,10 @@ bool Translate(std::string_view enginePath, std::string& out)
     if (enginePath.empty()) {
         return true;
     }
+    // A NUL would end the system's copy of the path early and name another file.
+    if (enginePath.find('\0') != std::string_view::npos) {
+        return false;
+    }
     bool absolute = IsSeparator(enginePath.front());
     if (absolute) {
         out = "/";
@@ -482,8 +486,10 @@ bool File::Open(std::string_view enginePath, Mode mode)
             std::free(real);
         }
     }
+    // A folder, or a file the user may not write, is not replaced: renaming over it would
+    // succeed where writing it would not.
     bool exists = stat(path.c_str(), &info) == 0;
-    if (exists && S_ISDIR(info.st_mode)) {
+    if (exists && (S_ISDIR(info.st_mode) || access(path.c_str(), W_OK) != 0)) {
         return false;
     }
     fd = CreateTemporaryBeside(path, temporary);

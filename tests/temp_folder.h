@@ -17,10 +17,11 @@
 // Utf8 paths are for checking the disk directly; Engine paths are what the engine passes.
 class TempFolder {
 public:
-    TempFolder()
+    // Under the current folder, or under base when given.
+    explicit TempFolder(const std::string& base = {})
     {
-        char name[] = "vvtest-XXXXXX";
-        if (!mkdtemp(name)) {
+        std::string name = (base.empty() ? "" : base + "/") + "vvtest-XXXXXX";
+        if (!mkdtemp(name.data())) {
             ADD_FAILURE() << "cannot make a temporary folder";
             return;
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -170,6 +171,65 @@ TEST(FileSystem, MoveNeverReplacesAnExistingTarget)
     EXPECT_FALSE(fs::exists(folder.Utf8("quick1.sav")));
     ASSERT_TRUE(platform::MovePath(folder.Engine("dir"), folder.Engine("moved")));
     EXPECT_TRUE(fs::is_directory(folder.Utf8("moved")));
+}
+
+TEST(FileSystem, MoveAcrossFileSystemsCopiesAndStillNeverReplaces)
+{
+    TempFolder here;
+    TempFolder there("/dev/shm");
+    struct stat a;
+    struct stat b;
+    if (stat(here.Utf8().c_str(), &a) != 0 || stat(there.Utf8().c_str(), &b) != 0 ||
+        a.st_dev == b.st_dev) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    here.WriteUtf8("slot.sav", "contents");
+    const int64_t time = int64_t{1000000000} * 1000000000;
+    ASSERT_TRUE(platform::SetModifiedTime(here.Engine("slot.sav"), time));
+    there.WriteUtf8("taken.sav", "other");
+    EXPECT_FALSE(platform::MovePath(here.Engine("slot.sav"), there.Engine("taken.sav")));
+    EXPECT_EQ(there.ReadUtf8("taken.sav"), "other");
+    EXPECT_EQ(CountEntries(there.Utf8()), 1) << "a temporary file was left behind";
+
+    ASSERT_TRUE(platform::MovePath(here.Engine("slot.sav"), there.Engine("slot.sav")));
+    EXPECT_EQ(there.ReadUtf8("slot.sav"), "contents");
+    EXPECT_FALSE(fs::exists(here.Utf8("slot.sav")));
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(there.Engine(), entries));
+    for (const auto& entry : entries) {
+        if (entry.name == "slot.sav") {
+            EXPECT_EQ(entry.modified, time);
+        }
+    }
+    // A folder does not move across.
+    fs::create_directories(here.Utf8("dir"));
+    EXPECT_FALSE(platform::MovePath(here.Engine("dir"), there.Engine("dir")));
+    EXPECT_TRUE(fs::is_directory(here.Utf8("dir")));
+}
+
+TEST(FileSystem, PathsWithANulByteNameNothing)
+{
+    TempFolder folder;
+    folder.WriteUtf8("a", "");
+    std::string path = folder.Engine("a");
+    path += std::string_view("\0b", 3);
+    std::string out;
+    EXPECT_FALSE(platform::TranslatePath(path, out));
+    EXPECT_EQ(platform::GetPathKind(path), platform::PathKind::Missing);
+    EXPECT_FALSE(platform::RemoveFile(path));
+    EXPECT_TRUE(fs::exists(folder.Utf8("a")));
+}
+
+TEST(FileSystem, ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write any file";
+    }
+    TempFolder folder;
+    folder.WriteUtf8("locked.ini", "kept");
+    fs::permissions(folder.Utf8("locked.ini"), fs::perms::owner_read);
+    EXPECT_FALSE(platform::WriteWholeFile(folder.Engine("locked.ini"), "new", 3));
+    EXPECT_EQ(folder.ReadUtf8("locked.ini"), "kept");
 }
 
 TEST(FileSystem, WholeFileWriteThatFailsKeepsThePreviousFile)

@@ -1,0 +1,23 @@
+#include "platform/codepage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Any UTF-8 name must come back byte for byte through CP932, and any CP932 name that converts
+// must give UTF-8 that converts again.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string converted;
+    std::string back;
+    if (platform::Utf8ToCp932(text, converted) &&
+        (!platform::Cp932ToUtf8(converted, back) || back != text)) {
+        __builtin_trap();
+    }
+    if (platform::Cp932ToUtf8(text, converted) && !platform::Utf8ToCp932(converted, back)) {
+        __builtin_trap();
+    }
+    return 0;
+}
