@@ -1,0 +1,40 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+// Console output as usual, then one line per operation: the time of "engine/<op>" over the time
+// of "reference/<op>" from the same run (below 1 is faster than the reference).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    void PrintRatios() const
+    {
+        std::printf("\n%-28s %12s\n", "operation", "engine/ref");
+        for (const auto& [name, time] : times) {
+            if (name.rfind("engine/", 0) != 0) {
+                continue;
+            }
+            const std::string op = name.substr(7);
+            auto ref = times.find("reference/" + op);
+            if (ref != times.end() && ref->second > 0) {
+                std::printf("%-28s %12.2f\n", op.c_str(), time / ref->second);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> times;
+};
