@@ -255,6 +255,19 @@ TEST(Screen, TransitionsWriteEveryByteOfTheScreen)
     ExpectSameBytes(out.GetPixels(), expected.data(), n, "soft wipe");
 }
 
+TEST(Screen, UnconfiguredGameWipesInThePackedForm)
+{
+    ASSERT_TRUE(cSystem::Instance().GetEnableMMX());
+    cScreen from, to, rule, out;
+    std::memset(from.GetPixels(), 10, static_cast<size_t>(from.GetByteSize()));
+    std::memset(to.GetPixels(), 20, static_cast<size_t>(to.GetByteSize()));
+    std::memset(rule.GetPixels(), 254, static_cast<size_t>(rule.GetByteSize()));
+    // 254 + 1 saturates to 255 in the packed form; the plain form would keep the from bytes.
+    ASSERT_TRUE(out.WipeHard(from, to, rule, 1));
+    EXPECT_EQ(out.GetPixels()[0], 20);
+    EXPECT_EQ(out.GetPixels()[out.GetByteSize() - 1], 20);
+}
+
 TEST(Screen, RuleHoldsThePicturesGreyWhereItLies)
 {
     cScreen rule;

@@ -137,6 +137,24 @@ TEST_F(WindowHost, CreationSendsCreateFirstWithALiveWindow)
     DestroyWindow(window);
 }
 
+TEST_F(WindowHost, TitlesAreShiftJisBytes)
+{
+    CreateParams params;
+    params.className = TestClass();
+    params.title = "\x83\x65\x83\x58\x83\x67";  // "テスト"
+    WindowId window = CreateWindow(params);
+    ASSERT_NE(window, 0u);
+    QWidget* widget = WidgetOf(window);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->windowTitle(), QString::fromUtf8("テスト"));
+
+    EXPECT_TRUE(SetWindowText(window, "Vesk! Vosk! \x81\x75\x91\xe6\x88\xea\x8f\xcd\x81\x76"));
+    EXPECT_EQ(widget->windowTitle(), QString::fromUtf8("Vesk! Vosk! 「第一章」"));
+    EXPECT_FALSE(SetWindowText(window, "\x83"));  // a lead byte without its trail
+    EXPECT_EQ(widget->windowTitle(), QString::fromUtf8("Vesk! Vosk! 「第一章」"));
+    DestroyWindow(window);
+}
+
 TEST_F(WindowHost, CreationFailsForUnknownClassesOrphanChildrenAndARefusingProcedure)
 {
     CreateParams unknown;
