@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Short movies made on the spot for tests and tools, so no movie file is ever stored.
+namespace platform {
+
+// An Ogg file: `frames` pictures of width x height at 25 per second, all of one colour
+// (0xRRGGBB), with a tone as long as the pictures when withSound is set; with no pictures
+// (frames 0), a tone of soundMs milliseconds alone.
+struct TestMovie {
+    int32_t frames = 10;
+    int32_t width = 64;
+    int32_t height = 48;
+    uint32_t colour = 0xFF0000;
+    bool withSound = true;
+    int32_t soundMs = 400;
+};
+
+// False when an element the file needs is not installed (error names it) or writing fails.
+bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::string& error);
+
+}  // namespace platform
