@@ -1,5 +1,6 @@
 #include "foundation/save.h"
 
+#include "byte_compare.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // Field builders for tree fixtures.
 Bytes U32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
@@ -43,14 +42,6 @@ Bytes Saved(cSave& root, bool expectOk = true)
         EXPECT_TRUE(stream.Read(out.data(), static_cast<uint32_t>(out.size())));
     }
     return out;
-}
-
-void ExpectBytes(const Bytes& actual, const Bytes& expected, const std::string& what)
-{
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(actual[i], expected[i]) << what << ", byte " << i;
-    }
 }
 
 bool LoadBytes(cSave& root, Bytes bytes)

@@ -1,5 +1,6 @@
 #include "foundation/stream.h"
 
+#include "byte_compare.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 // Everything the stream holds, read from its start; the position is left at the end.
 Bytes Contents(cStream& stream)
 {
@@ -22,14 +21,6 @@ Bytes Contents(cStream& stream)
         EXPECT_TRUE(stream.Read(out.data(), static_cast<uint32_t>(out.size())));
     }
     return out;
-}
-
-void ExpectBytes(const Bytes& actual, const Bytes& expected, const std::string& what)
-{
-    ASSERT_EQ(actual.size(), expected.size()) << what;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(actual[i], expected[i]) << what << ", byte " << i;
-    }
 }
 
 // One stream of each memory-backed kind holding the given bytes, positioned at 0. The fixed
