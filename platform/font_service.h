@@ -49,9 +49,9 @@ public:
     // One-bit bitmap of the character with Shift-JIS code `code` (lead << 8 | trail, or a single
     // byte) at 8x: rows of the black box top first, each padded to a multiple of 4 bytes, the
     // leftmost pixel in the high bit. Without a buffer returns the byte size the bitmap needs;
-    // with one, copies the bitmap when size is at least that and returns the byte size. 0 for a
-    // glyph without ink. kGlyphError for a code that is no CP932 character or a glyph the face
-    // cannot give. A request repeated for the same code renders once.
+    // with one, copies the bitmap and returns the byte size, or kGlyphError when size is smaller.
+    // 0 for a glyph without ink. kGlyphError for a code that is no CP932 character or a glyph the
+    // face cannot give. A request repeated for the same code renders once.
     uint32_t GetGlyphBitmap(uint16_t code, GlyphMetrics& metrics, void* buffer, uint32_t size);
 
     // The file and family chosen, UTF-8; for diagnosis and tests.
