@@ -1,5 +1,6 @@
 #include "foundation/config.h"
 
+#include "foundation/str_util.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,7 @@ TEST(ConfigLoader, SectionsAreFoundIgnoringCaseAndMergeAcrossLoads)
     TestGame& game = TestGame::Get();
     game.LoadConfig("[System]\nProductID=A\n[Empty]\n");
     game.Write("merge_more.ini", "[SYSTEM]\nProductID=B\nStartupScript=s.txt\n");
-    ASSERT_TRUE(cConfigLoader::Instance().Load("/merge_more.ini"));
+    ASSERT_TRUE(cConfigLoader::Instance().Load(game.Literal("merge_more.ini").c_str()));
 
     cConfigData section;
     ASSERT_TRUE(cConfigLoader::Instance().GetSection("system", section));
@@ -143,8 +144,8 @@ TEST(ConfigLoader, EmptyOrMissingFileFailsWithoutNotifyingOrChangingSections)
     game.LoadConfig("[Seen]\na=1\n");
     game.Write("empty.ini", "");
     Recorder recorder;
-    EXPECT_FALSE(cConfigLoader::Instance().Load("/empty.ini"));
-    EXPECT_FALSE(cConfigLoader::Instance().Load("/no_such_config.ini"));
+    EXPECT_FALSE(cConfigLoader::Instance().Load(game.Literal("empty.ini").c_str()));
+    EXPECT_FALSE(cConfigLoader::Instance().Load(game.Literal("no_such_config.ini").c_str()));
     EXPECT_FALSE(cConfigLoader::Instance().Load(nullptr));
     EXPECT_TRUE(recorder.seen.empty());
     cConfigData section;
@@ -156,10 +157,11 @@ TEST(ConfigLoader, IncludedFileNotifiesAtItsEndThenTheOuterFileAtItsEnd)
 {
     TestGame& game = TestGame::Get();
     game.Write("inc_inner.ini", "[Seen]\ninner=1\n");
-    game.Write("inc_outer.ini", "[Seen]\nbefore=1\n[include]\n/inc_inner.ini\n/inc_missing.ini\n[Seen]\nafter=1\n");
+    game.Write("inc_outer.ini", "[Seen]\nbefore=1\n[include]\n" + game.Literal("inc_inner.ini") + "\n" +
+                                    game.Literal("inc_missing.ini") + "\n[Seen]\nafter=1\n");
     cConfigLoader::Instance().Clear();
     Recorder recorder;
-    ASSERT_TRUE(cConfigLoader::Instance().Load("/inc_outer.ini"));
+    ASSERT_TRUE(cConfigLoader::Instance().Load(game.Literal("inc_outer.ini").c_str()));
     EXPECT_EQ(recorder.seen, (std::vector<int>{2, 3}));
     cConfigData section;
     cConfigLoader::Instance().GetSection("Seen", section);
@@ -169,12 +171,17 @@ TEST(ConfigLoader, IncludedFileNotifiesAtItsEndThenTheOuterFileAtItsEnd)
 TEST(ConfigLoader, IncludeCyclesAreSkipped)
 {
     TestGame& game = TestGame::Get();
-    // a includes itself under other spellings and b, which includes a again.
-    game.Write("cycle_a.ini", "[Seen]\na=1\n[include]\n/cycle_a.ini\n\\CYCLE_A.INI\n/cycle_b.ini\n");
-    game.Write("cycle_b.ini", "[Seen]\nb=1\n[include]\n/cycle_a.ini\n");
+    // a includes itself, also in another case with other separators, and b, which includes a again.
+    std::string a = game.Literal("cycle_a.ini");
+    std::string otherSpelling = a;
+    for (char& c : otherSpelling) {
+        c = c == '\\' ? '/' : AsciiToUpper(c);
+    }
+    game.Write("cycle_a.ini", "[Seen]\na=1\n[include]\n" + a + "\n" + otherSpelling + "\n" + game.Literal("cycle_b.ini"));
+    game.Write("cycle_b.ini", "[Seen]\nb=1\n[include]\n" + a + "\n");
     cConfigLoader::Instance().Clear();
     Recorder recorder;
-    ASSERT_TRUE(cConfigLoader::Instance().Load("/cycle_a.ini"));
+    ASSERT_TRUE(cConfigLoader::Instance().Load(a.c_str()));
     EXPECT_EQ(recorder.seen, (std::vector<int>{2, 2}));
 }
 
@@ -183,12 +190,12 @@ TEST(ConfigLoader, IncludeChainStopsAtTheDepthCap)
     TestGame& game = TestGame::Get();
     const int files = cConfigLoader::kMaxIncludeDepth + 4;
     for (int i = 0; i < files; ++i) {
-        game.Write("chain" + std::to_string(i) + ".ini",
-                   "[Seen]\nk=" + std::to_string(i) + "\n[include]\n/chain" + std::to_string(i + 1) + ".ini\n");
+        game.Write("chain" + std::to_string(i) + ".ini", "[Seen]\nk=" + std::to_string(i) + "\n[include]\n" +
+                                                          game.Literal("chain" + std::to_string(i + 1) + ".ini"));
     }
     cConfigLoader::Instance().Clear();
     Recorder recorder;
-    ASSERT_TRUE(cConfigLoader::Instance().Load("/chain0.ini"));
+    ASSERT_TRUE(cConfigLoader::Instance().Load(game.Literal("chain0.ini").c_str()));
     // The first file and kMaxIncludeDepth nested ones.
     EXPECT_EQ(recorder.seen.size(), static_cast<size_t>(cConfigLoader::kMaxIncludeDepth + 1));
     cConfigData section;

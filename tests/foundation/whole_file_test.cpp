@@ -1,13 +1,14 @@
 #include "foundation/whole_file.h"
 
 #include "foundation/buf.h"
-#include "foundation/file_pack.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -21,28 +22,36 @@ std::optional<std::string> Load(const std::string& name)
     return std::string(static_cast<const char*>(buffer.GetData()), buffer.GetSize());
 }
 
-// Mounts a pack of the given entries (name, text) under the test game's data folder.
-void MountPack(const std::string& fileName, uint32_t priority,
-               std::initializer_list<std::pair<const char*, const char*>> entries)
+// Mounts a pack of the game's files (relative name, text).
+void MountPack(const std::string& fileName, std::initializer_list<std::pair<const char*, const char*>> files)
 {
-    cPackWriter writer(priority);
-    for (const auto& [name, text] : entries) {
+    TestGame& game = TestGame::Get();
+    cPackWriter writer(0);
+    for (const auto& [relative, text] : files) {
+        std::string name = game.Name(relative);
         writer.AddData(name, Bytes(text), cPackWriter::KeyFor(name));
     }
-    TestGame::Get().WritePack(fileName, writer);
-    ASSERT_TRUE(cFilePack::Instance().Open(fileName.c_str()));
+    game.MountPack(fileName, writer);
+}
+
+// The game's name with '/' separators, as scripts write names.
+std::string Slashed(const std::string& relative)
+{
+    std::string name = TestGame::Get().Name(relative);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
 }
 
 TEST(WholeFile, LooseFileWinsOverThePacksWhichAnswerTheRest)
 {
     TestGame& game = TestGame::Get();
     game.LoadConfig("[System]\n");
-    MountPack("wf_loose.dat", 0, {{"wf_loose\\a.txt", "pack a"}, {"wf_loose\\b.txt", "pack b"}});
+    MountPack("wf_loose.dat", {{"wf_loose\\a.txt", "pack a"}, {"wf_loose\\b.txt", "pack b"}});
     game.Write("wf_loose\\a.txt", "loose a");
-    EXPECT_EQ(Load("wf_loose/a.txt"), "loose a");
-    EXPECT_EQ(Load("WF_LOOSE/B.TXT"), "pack b");
-    EXPECT_EQ(Load("/wf_loose\\b.txt"), "pack b");
-    EXPECT_EQ(Load("wf_loose/c.txt"), std::nullopt);
+    EXPECT_EQ(Load(Slashed("wf_loose\\a.txt")), "loose a");
+    EXPECT_EQ(Load(Slashed("WF_LOOSE\\B.TXT")), "pack b");
+    EXPECT_EQ(Load(game.Literal("wf_loose\\b.txt")), "pack b");
+    EXPECT_EQ(Load(Slashed("wf_loose\\c.txt")), std::nullopt);
     cBuf buffer;
     EXPECT_FALSE(LoadWholeFile(buffer, nullptr));
 }
@@ -51,36 +60,34 @@ TEST(WholeFile, EmptyLooseFileHidesThePackEntryButAFolderDoesNot)
 {
     TestGame& game = TestGame::Get();
     game.LoadConfig("[System]\n");
-    MountPack("wf_empty.dat", 0, {{"wf_empty\\hidden.txt", "pack"}, {"wf_empty\\dir", "entry"}});
+    MountPack("wf_empty.dat", {{"wf_empty\\hidden.txt", "pack"}, {"wf_empty\\dir", "entry"}});
     game.Write("wf_empty\\hidden.txt", "");
     game.Write("wf_empty\\dir\\inside.txt", "x");
-    EXPECT_EQ(Load("wf_empty/hidden.txt"), std::nullopt);
-    EXPECT_EQ(Load("wf_empty/dir"), "entry");
+    EXPECT_EQ(Load(Slashed("wf_empty\\hidden.txt")), std::nullopt);
+    EXPECT_EQ(Load(Slashed("wf_empty\\dir")), "entry");
 }
 
 TEST(WholeFile, RuleTargetIsLookedForLooseAndInPacks)
 {
     TestGame& game = TestGame::Get();
-    game.LoadConfig("[PathMap]\n*.wfm = wf_map/\\1.txt\n");
-    MountPack("wf_map.dat", 0, {{"wf_map\\packed.txt", "packed"}});
+    game.LoadConfig("[PathMap]\n*.wfm = " + Slashed("wf_map") + "/\\1.txt\n");
+    MountPack("wf_map.dat", {{"wf_map\\packed.txt", "packed"}});
     game.Write("wf_map\\loose.txt", "loose");
     EXPECT_EQ(Load("loose.wfm"), "loose");
     EXPECT_EQ(Load("Packed.WFM"), "packed");
-    EXPECT_EQ(Load("wf_map/loose.wfm"), std::nullopt);
+    EXPECT_EQ(Load(Slashed("wf_map\\loose.wfm")), std::nullopt);
 }
 
 TEST(WholeFile, NamesReachingOutsideTheDataFolderAreNotReadFromDisk)
 {
     TestGame& game = TestGame::Get();
-    game.LoadConfig("[PathMap]\n*.esc = ../\\1.txt\n");
-    std::string secret = JoinPath(game.ProgramFolder(), "secret.txt");
+    std::string secret = game.Outside("secret.txt");
     ASSERT_TRUE(platform::WriteWholeFile(secret, "secret", 6));
+    std::string up = "../" + game.OutsideName() + "/secret.txt";
+    game.LoadConfig("[PathMap]\n*.esc = " + up + "\n");
     game.Write("inside.txt", "inside");
-    // The data folder's own files are reachable under plain names only.
-    EXPECT_EQ(Load("inside.txt"), "inside");
-    for (const std::string& name : {std::string("/../secret.txt"), std::string("\\..\\secret.txt"),
-                                    std::string("secret.esc"), std::string("/./../secret.txt"),
-                                    std::string("//") + secret.substr(1), std::string("/") + secret}) {
+    EXPECT_EQ(Load(Slashed("inside.txt")), "inside");
+    for (const std::string& name : {"/" + up, "\\.\\" + up, std::string("secret.esc"), "//" + secret.substr(1), "/" + secret}) {
         EXPECT_EQ(Load(name), std::nullopt) << name;
     }
 }
