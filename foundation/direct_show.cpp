@@ -1,0 +1,109 @@
+#include "foundation/direct_show.h"
+
+#include "foundation/path.h"
+#include "foundation/sound/direct_sound.h"
+#include "platform/movie_player.h"
+#include "platform/window_host.h"
+
+namespace {
+
+// How long one IsPlaying call waits for the end of the movie.
+constexpr uint32_t kPollMs = 10;
+
+cDirectShow::StateHook stateHook = nullptr;
+
+void NotifyState()
+{
+    if (stateHook) {
+        stateHook();
+    }
+}
+
+// Whether the path holds a ".." part anywhere: a movie name from a script never leaves the
+// folder it is joined to.
+bool HasParentPart(const std::string& path)
+{
+    size_t start = 0;
+    while (start < path.size() && (path[start] == '\\' || path[start] == '/')) {
+        ++start;
+    }
+    return start == path.size() || !IsSafeDataName(path.substr(start));
+}
+
+}  // namespace
+
+class cDirectShow::impl final : public cDirectShow {
+public:
+    ~impl() override { player.Close(); }
+
+    bool Open(const std::string& path, platform::WindowId window) override
+    {
+        Stop();
+        player.Close();
+        owner = 0;
+        if (HasParentPart(path)) {
+            return false;
+        }
+        int32_t width = 0;
+        int32_t height = 0;
+        platform::GetClientSize(window, width, height);
+        if (!player.Open(path, width, height)) {
+            return false;
+        }
+        owner = window;
+        return true;
+    }
+
+    bool Run() override
+    {
+        if (!player.IsOpen()) {
+            return false;
+        }
+        player.Play();
+        NotifyState();
+        return true;
+    }
+
+    void Stop() override { player.Stop(); }
+
+    void Close() override
+    {
+        Stop();
+        player.Close();
+        owner = 0;
+        NotifyState();
+    }
+
+    void SetVolume(int32_t value, int32_t fullScale) override
+    {
+        player.SetVolumeMillibels(cDirectSound::VolumeToMillibels(value, fullScale));
+    }
+
+    bool IsPlaying() override
+    {
+        if (!player.WaitWhilePlaying(kPollMs)) {
+            return false;
+        }
+        platform::Frame frame;
+        if (owner && player.TakeNewFrame(frame)) {
+            platform::PresentFrame(platform::GetDC(owner), frame.pixels.data(), frame.width, frame.height,
+                                   frame.width * 3);
+        }
+        return true;
+    }
+
+private:
+    platform::MoviePlayer player;
+    platform::WindowId owner = 0;  // the window the pictures go to while a movie is open
+};
+
+cDirectShow& cDirectShow::Instance()
+{
+    static impl instance;
+    return instance;
+}
+
+void cDirectShow::SetStateHook(StateHook hook)
+{
+    stateHook = hook;
+}

@@ -1,0 +1,177 @@
+#include "foundation/direct_show.h"
+
+#include "platform/app.h"
+#include "platform/file_system.h"
+#include "platform/movie_player.h"
+#include "platform/test_movie.h"
+#include "platform/window_host.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace platform;
+
+class ApplicationEnd : public ::testing::Environment {
+public:
+    void TearDown() override { ShutdownApplication(); }
+};
+const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
+
+// Bounds the polls of a movie of under half a second, so a movie that never ends fails.
+constexpr int kMaxPolls = 3000;
+
+int notifications = 0;
+void CountNotification()
+{
+    ++notifications;
+}
+
+LResult PlainProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
+{
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+class DirectShowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        MoviePlayer::SetAudioSinkName("fakesink");
+        folder = std::make_unique<TempFolder>();
+        TestMovie movie;  // ten red pictures of 64 x 48 with a tone
+        written = MakeDirectory(folder->Engine("data")) &&
+                  WriteTestMovie(movie, folder->Utf8("data/red.ogv"), writeError);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override
+    {
+        if (!written) {
+            GTEST_SKIP() << "no test movie can be made here: " << writeError;
+        }
+        WindowClass windowClass;
+        windowClass.name = "DirectShowTestWindow";
+        windowClass.proc = PlainProc;
+        RegisterWindowClass(windowClass);
+        CreateParams params;
+        params.className = windowClass.name;
+        params.style = kWsVisible;
+        params.width = 80;
+        params.height = 60;
+        window = CreateWindow(params);
+        ASSERT_NE(window, 0u);
+        notifications = 0;
+        cDirectShow::SetStateHook(CountNotification);
+    }
+    void TearDown() override
+    {
+        cDirectShow::Instance().Close();
+        cDirectShow::SetStateHook(nullptr);
+        if (window) {
+            DestroyWindow(window);
+        }
+    }
+
+    static inline std::unique_ptr<TempFolder> folder;
+    static inline bool written = false;
+    static inline std::string writeError;
+    WindowId window = 0;
+};
+
+TEST_F(DirectShowTest, MoviePlaysToItsEndInsideTheWindow)
+{
+    cDirectShow& movie = cDirectShow::Instance();
+    ASSERT_TRUE(movie.Open(folder->Engine("data\\red.ogv"), window));
+    EXPECT_EQ(notifications, 0) << "opening notifies nobody";
+    movie.SetVolume(50, 100);
+    ASSERT_TRUE(movie.Run());
+    EXPECT_EQ(notifications, 1);
+
+    int polls = 0;
+    while (polls < kMaxPolls && movie.IsPlaying()) {
+        ++polls;
+    }
+    EXPECT_GT(polls, 0);
+    EXPECT_LT(polls, kMaxPolls) << "the movie never ended";
+    EXPECT_FALSE(movie.IsPlaying());
+
+    // The last picture fills the client area, scaled from 64 x 48.
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(GetClientSize(window, width, height));
+    Frame shown;
+    ASSERT_TRUE(GetPresentedFrame(window, shown));
+    ASSERT_EQ(shown.width, width);
+    ASSERT_EQ(shown.height, height);
+    const size_t corners[] = {0, static_cast<size_t>(width - 1),
+                              static_cast<size_t>(width) * (height - 1),
+                              static_cast<size_t>(width) * height - 1};
+    for (size_t pixel : corners) {
+        const uint8_t* bgr = &shown.pixels[pixel * 3];
+        EXPECT_LT(bgr[0], 60) << "pixel " << pixel;
+        EXPECT_LT(bgr[1], 60) << "pixel " << pixel;
+        EXPECT_GT(bgr[2], 190) << "pixel " << pixel;
+    }
+
+    movie.Close();
+    EXPECT_EQ(notifications, 2);
+}
+
+TEST_F(DirectShowTest, StoppedMovieIsNoLongerPlaying)
+{
+    cDirectShow& movie = cDirectShow::Instance();
+    ASSERT_TRUE(movie.Open(folder->Engine("data\\red.ogv"), window));
+    ASSERT_TRUE(movie.Run());
+    EXPECT_TRUE(movie.IsPlaying());
+    movie.Stop();
+    EXPECT_FALSE(movie.IsPlaying());
+}
+
+TEST_F(DirectShowTest, NamesThatCannotBePlayedFailToOpen)
+{
+    // The movie exists, but a path through ".." is refused all the same.
+    ASSERT_TRUE(MakeDirectory(folder->Engine("data\\sub")));
+    const std::string cases[] = {
+        folder->Engine("data\\missing.ogv"),
+        folder->Engine("data\\sub\\..\\red.ogv"),
+        folder->Engine("data\\.."),
+        "",
+        // 0x81 0x20 is no Shift-JIS character, so the name has no file-system form.
+        folder->Engine("data\\\x81\x20.ogv"),
+    };
+    cDirectShow& movie = cDirectShow::Instance();
+    for (const std::string& path : cases) {
+        EXPECT_FALSE(movie.Open(path, window)) << path;
+        EXPECT_FALSE(movie.Run()) << path;
+        EXPECT_FALSE(movie.IsPlaying()) << path;
+    }
+    EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(DirectShowTest, CloseWithoutMovieStillNotifies)
+{
+    cDirectShow& movie = cDirectShow::Instance();
+    EXPECT_FALSE(movie.IsPlaying());
+    movie.Stop();
+    movie.Close();
+    EXPECT_EQ(notifications, 1);
+    EXPECT_FALSE(movie.IsPlaying());
+}
+
+TEST_F(DirectShowTest, OpeningAgainReplacesTheMovieWithoutNotifying)
+{
+    cDirectShow& movie = cDirectShow::Instance();
+    ASSERT_TRUE(movie.Open(folder->Engine("data\\red.ogv"), window));
+    ASSERT_TRUE(movie.Run());
+    ASSERT_TRUE(movie.Open(folder->Engine("data\\red.ogv"), window));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(movie.IsPlaying()) << "a fresh movie counts as playing until it ends";
+    EXPECT_FALSE(movie.Open(folder->Engine("data\\missing.ogv"), window));
+    EXPECT_FALSE(movie.IsPlaying()) << "the failed open closed the movie before";
+}
+
+}  // namespace
