@@ -1,5 +1,8 @@
 #include "foundation/sound/sound_fixtures.h"
 
+#include "foundation/sound/direct_sound.h"
+
+#include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <thread>
 
 namespace sound_fixtures {
 
@@ -210,6 +214,37 @@ std::vector<int16_t> PullOutput::Pull(uint32_t frames)
     std::vector<int16_t> out(size_t(frames) * platform::kAudioChannels);
     if (render) {
         render(context, out.data(), frames);
+    }
+    return out;
+}
+
+}  // namespace sound_fixtures
+
+namespace sound_fixtures {
+
+namespace {
+constexpr uintptr_t kWindow = 1;
+}
+
+OpenDevice::OpenDevice()
+{
+    EXPECT_TRUE(cDirectSound::Instance().Open(kWindow));
+}
+
+OpenDevice::~OpenDevice()
+{
+    cDirectSound::Instance().Close(kWindow);
+}
+
+std::vector<int16_t> OpenDevice::PlayFor(uint32_t frames)
+{
+    constexpr uint32_t kStep = 2205;
+    std::vector<int16_t> out;
+    out.reserve(size_t(frames) * 2);
+    for (uint32_t done = 0; done < frames; done += kStep) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::vector<int16_t> part = output.Pull(std::min(kStep, frames - done));
+        out.insert(out.end(), part.begin(), part.end());
     }
     return out;
 }

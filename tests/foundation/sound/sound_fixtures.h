@@ -54,4 +54,17 @@ private:
     void* context = nullptr;
 };
 
+// The sound device open on a PullOutput for the object's lifetime.
+class OpenDevice {
+public:
+    OpenDevice();
+    ~OpenDevice();
+    std::vector<int16_t> Pull(uint32_t frames) { return output.Pull(frames); }
+    // Pulls frames in steps of 50 ms, each after 50 ms of real time, as a sound card would.
+    std::vector<int16_t> PlayFor(uint32_t frames);
+
+private:
+    PullOutput output;
+};
+
 }  // namespace sound_fixtures
