@@ -87,11 +87,9 @@ bool cFontRasterizer::RenderGlyph(cFontImage& glyph, uint16_t code)
         return false;
     }
 
-    // Origins in eighth-pixels, rounded toward minus infinity.
-    const int32_t ox = gm.originX >> 3;
-    const int32_t oy = gm.originY >> 3;
-    const int32_t x = s.font.IsVertical() ? ox + s.descent : ox;
-    const int32_t y = s.font.IsVertical() ? -oy : s.ascent - oy;
+    int32_t x = 0;
+    int32_t y = 0;
+    PlaceGlyph(gm.originX, gm.originY, s.ascent, s.descent, s.font.IsVertical(), x, y);
 
     uint8_t* pixels = glyph.CreateAt(x, y, static_cast<int32_t>(outWidth), static_cast<int32_t>(outRows));
     if (!pixels) {
@@ -104,6 +102,15 @@ bool cFontRasterizer::RenderGlyph(cFontImage& glyph, uint16_t code)
                        static_cast<uint32_t>(inkColumns));
     }
     return true;
+}
+
+void PlaceGlyph(int32_t originX, int32_t originY, int32_t ascent, int32_t descent, bool vertical,
+                int32_t& x, int32_t& y)
+{
+    const int32_t ox = originX >> 3;
+    const int32_t oy = originY >> 3;
+    x = vertical ? ox + descent : ox;
+    y = vertical ? -oy : ascent - oy;
 }
 
 void ReduceGlyphBitmap(const uint8_t* src, uint32_t srcRowBytes, uint32_t srcRows, uint8_t* dst,

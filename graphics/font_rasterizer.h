@@ -36,6 +36,12 @@ private:
 void ReduceGlyphBitmap(const uint8_t* src, uint32_t srcRowBytes, uint32_t srcRows, uint8_t* dst,
                        uint32_t dstStride);
 
+// The image position of a glyph from its 8x origin (the black box's top-left seen from the pen,
+// y up): each origin is divided by 8 rounding toward minus infinity; a horizontal font counts y
+// down from the top of the line, a vertical one from the pen and moves x right by the descent.
+void PlaceGlyph(int32_t originX, int32_t originY, int32_t ascent, int32_t descent, bool vertical,
+                int32_t& x, int32_t& y);
+
 // Synthetic bold on coverage: in every row, from column inkColumns - 1 down to 1, each pixel adds
 // its left neighbour's value from before this step (capped at 255), widening strokes one pixel.
 void WidenGlyphBold(uint8_t* pixels, uint32_t stride, uint32_t rows, uint32_t inkColumns);

@@ -81,6 +81,26 @@ TEST(GlyphReduction, BoldAddsTheLeftNeighbourRightToLeft)
     }
 }
 
+TEST(GlyphReduction, OriginsRoundTowardMinusInfinity)
+{
+    struct Case {
+        int32_t originX, originY;
+        bool vertical;
+        int32_t x, y;  // with ascent 21 and descent 5
+    };
+    const Case cases[] = {
+        {-3, 0, false, -1, 21},  {17, 160, false, 2, 1}, {0, -9, false, 0, 23},
+        {-8, 8, false, -1, 20},  {-9, 7, false, -2, 21}, {8, 16, true, 6, -2},
+        {-3, -1, true, 4, 1},
+    };
+    for (const Case& c : cases) {
+        int32_t x = 99, y = 99;
+        PlaceGlyph(c.originX, c.originY, 21, 5, c.vertical, x, y);
+        EXPECT_EQ(x, c.x) << c.originX << "," << c.originY << (c.vertical ? " vertical" : "");
+        EXPECT_EQ(y, c.y) << c.originX << "," << c.originY << (c.vertical ? " vertical" : "");
+    }
+}
+
 TEST(FontRasterizer, RefusesWithoutFontAndForCodeZero)
 {
     cFontRasterizer rasterizer;
