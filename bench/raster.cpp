@@ -7,6 +7,8 @@
 #include "graphics/raster/blt.h"
 #include "graphics/raster/fill.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -180,38 +182,6 @@ void Register()
     add("engine/mask colour 4<-1", [](benchmark::State& s) { MaskColour(s, 4); });
     add("reference/mask colour 4<-1", [](benchmark::State& s) { PixmanMask(s, PIXMAN_a8r8g8b8); });
 }
-
-// Prints as usual and keeps each run's time per iteration for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
-    void PrintRatios() const
-    {
-        std::printf("\n%-24s %12s\n", "operation", "engine/ref");
-        for (const auto& [name, time] : times) {
-            if (name.rfind("engine/", 0) != 0) {
-                continue;
-            }
-            const std::string op = name.substr(7);
-            auto ref = times.find("reference/" + op);
-            if (ref != times.end() && ref->second > 0) {
-                std::printf("%-24s %12.2f\n", op.c_str(), time / ref->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "graphics/raster/blt.h"
 #include "graphics/raster/overlap.h"
-#include "graphics/raster/pixel_rules.h"
+#include "graphics/raster/pixel_math.h"
 #include "graphics/raster/transfer.h"
 
 #include <algorithm>
@@ -10,27 +10,6 @@
 #include <cstring>
 
 namespace {
-
-using namespace raster;
-
-using MaskRoutine = void (*)(uint8_t* dst, const uint8_t* mask, int dstWidth, int maskWidth, int w,
-                             int h, const RgbColor& colour);
-
-// The rule of drawing with opacity, from a colour without alpha, weighed by the mask.
-template <int DC, int MC>
-void MaskPair(uint8_t* d, const uint8_t* m, int dWidth, int mWidth, int w, int h,
-              const RgbColor& colour)
-{
-    Run<DC, NormalRule, FullWeight>(d, m, dWidth, mWidth, w, h, 255,
-                                    MaskSource<MC>(colour.b, colour.g, colour.r));
-}
-
-constexpr MaskRoutine kMask[16] = {
-    MaskPair<1, 1>, MaskPair<1, 2>, MaskPair<1, 3>, MaskPair<1, 4>,
-    MaskPair<2, 1>, MaskPair<2, 2>, MaskPair<2, 3>, MaskPair<2, 4>,
-    MaskPair<3, 1>, MaskPair<3, 2>, MaskPair<3, 3>, MaskPair<3, 4>,
-    MaskPair<4, 1>, MaskPair<4, 2>, MaskPair<4, 3>, MaskPair<4, 4>,
-};
 
 bool IsModeCode(uint8_t mode) { return mode >= 1 && mode <= 15 && mode != 5; }
 
@@ -142,15 +121,13 @@ bool DrawMaskColor(cImage& dst, const cImage& mask, const RgbColor colour, int x
                  mask.GetHeight())) {
         return true;
     }
-    const int pair = PairIndex(ChannelPairCode(dst, mask));
-    if (pair < 0) {
+    const MaskRoutine routine = FindMaskRoutine(ChannelPairCode(dst, mask));
+    if (!routine) {
         return false;
     }
-    const MaskRoutine routine = kMask[pair];
     const int dWidth = dst.GetWidth();
-    return DrawInSafeOrder(dst, mask, x, y, w, h, mx, my,
-                           [&](uint8_t* d, const uint8_t* m, int mWidth, int rw, int rh) {
-                               routine(d, m, dWidth, mWidth, rw, rh, colour);
-                               return true;
-                           });
+    return raster::DrawInSafeOrder(dst, mask, x, y, w, h, mx, my,
+                                   [&](uint8_t* d, const uint8_t* m, int mWidth, int rw, int rh) {
+                                       return routine(d, m, dWidth, mWidth, rw, rh, colour);
+                                   });
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include "graphics/raster/blend_modes.h"
+#include "graphics/raster/force_inline.h"
 #include "graphics/raster/pixel_math.h"
-#include "graphics/raster/simd.h"
+#include "graphics/raster/simd_lanes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,12 +12,13 @@
 // destination pixel becomes from its value and weight) and a weight form (full or with
 // opacity). Run walks a rectangle with them.
 //
-// Destinations of 3 and 4 channels also run a vector path on four pixels at a time, in lanes
-// (alpha or unused, blue, green, red) per pixel; the scalar path does the rest of each row and
-// every 1- and 2-channel destination. Both paths give the same bytes.
+// Destinations of 3 and 4 channels also run a vector path on groups of pixels, in lanes (alpha
+// or unused, blue, green, red) per pixel, at the width V the routine was built for; the scalar
+// path does the rest of each row and every 1- and 2-channel destination. Both give the same
+// bytes.
 namespace raster {
 
-using simd::V;
+using simd::V128;
 
 template <int DC>
 struct Dest {
@@ -25,16 +27,51 @@ struct Dest {
     static constexpr int kFirstColour = kHasAlpha ? 1 : 0;
 };
 
+// 128-bit pieces of four pixels of each layout, as 32-bit groups (alpha or unused, b, g, r).
+template <int Channels>
+struct Piece;
+
+template <>
+struct Piece<1> {
+    template <int Bytes>
+    RASTER_INLINE static V128 Load(const uint8_t* p) { return simd::Repeat1To4(simd::Load4(p)); }
+};
+template <>
+struct Piece<2> {
+    template <int Bytes>
+    RASTER_INLINE static V128 Load(const uint8_t* p) { return simd::Spread2To4(simd::Load8(p)); }
+};
+template <>
+struct Piece<3> {
+    template <int Bytes>
+    RASTER_INLINE static V128 Load(const uint8_t* p)
+    {
+        return Spread3To4(simd::Load12(p), simd::Width<Bytes>{});
+    }
+    template <int Bytes>
+    RASTER_INLINE static void Store(uint8_t* p, V128 x)
+    {
+        simd::Store12(p, Pack4To3(x, simd::Width<Bytes>{}));
+    }
+};
+template <>
+struct Piece<4> {
+    template <int Bytes>
+    RASTER_INLINE static V128 Load(const uint8_t* p) { return simd::Load16(p); }
+    template <int Bytes>
+    RASTER_INLINE static void Store(uint8_t* p, V128 x) { simd::Store16(p, x); }
+};
+
 // Value and weight of a source pixel of an image. Colour k is blue, green or red.
 template <int SC>
 struct ImageSource {
     static constexpr int kChannels = SC;
     static constexpr bool kHasAlpha = SC == 2 || SC == 4;
 
-    int Weight(const uint8_t* p) const { return kHasAlpha ? p[0] : 255; }
+    RASTER_INLINE int Weight(const uint8_t* p) const { return kHasAlpha ? p[0] : 255; }
 
     template <int DC>
-    void Values(const uint8_t* p, int* v) const
+    RASTER_INLINE void Values(const uint8_t* p, int* v) const
     {
         if constexpr (DC <= 2) {
             if constexpr (SC == 1) {
@@ -53,35 +90,18 @@ struct ImageSource {
         }
     }
 
-    // Four pixels as two vectors of values and two of weights.
-    void Load(const uint8_t* p, V& v0, V& v1, V& a0, V& a1) const
+    // A group of pixels as two vectors of values and two of weights.
+    template <class V>
+    RASTER_INLINE void Load(const uint8_t* p, V& v0, V& v1, V& a0, V& a1) const
     {
-        if constexpr (SC == 1) {
-            V g = simd::WidenLow(simd::Load4(p));
-            V pairs = _mm_unpacklo_epi16(g, g);
-            v0 = _mm_unpacklo_epi32(pairs, pairs);
-            v1 = _mm_unpackhi_epi32(pairs, pairs);
-        } else if constexpr (SC == 2) {
-            V x = simd::WidenLow(_mm_loadl_epi64(reinterpret_cast<const V*>(p)));
-            constexpr int kAlphaGreyGreyGrey = _MM_SHUFFLE(1, 1, 1, 0);
-            V lo = _mm_unpacklo_epi32(x, x);
-            V hi = _mm_unpackhi_epi32(x, x);
-            v0 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, kAlphaGreyGreyGrey), kAlphaGreyGreyGrey);
-            v1 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, kAlphaGreyGreyGrey), kAlphaGreyGreyGrey);
-        } else if constexpr (SC == 3) {
-            V x = simd::Spread3To4(simd::Load12(p));
-            v0 = simd::WidenLow(x);
-            v1 = simd::WidenHigh(x);
-        } else {
-            V x = simd::Load16(p);
-            v0 = simd::WidenLow(x);
-            v1 = simd::WidenHigh(x);
-        }
+        V bytes = simd::Memory<sizeof(V)>::template Gather<Piece<SC>>(p, 4 * SC);
+        v0 = simd::WidenLow(bytes);
+        v1 = simd::WidenHigh(bytes);
         if constexpr (kHasAlpha) {
             a0 = simd::BroadcastFirst(v0);
             a1 = simd::BroadcastFirst(v1);
         } else {
-            a0 = a1 = simd::Splat(255);
+            a0 = a1 = simd::Splat<V>(255);
         }
     }
 };
@@ -93,10 +113,10 @@ struct MaskSource {
     static constexpr bool kHasAlpha = true;
     int blue, green, red, grey;
 
-    MaskSource(int blue, int green, int red)
+    RASTER_INLINE MaskSource(int blue, int green, int red)
         : blue(blue), green(green), red(red), grey(ColorToGrey(red, green, blue)) {}
 
-    int Weight(const uint8_t* p) const
+    RASTER_INLINE static int Intensity(const uint8_t* p)
     {
         if constexpr (MC == 1) {
             return p[0];
@@ -109,8 +129,10 @@ struct MaskSource {
         }
     }
 
+    RASTER_INLINE int Weight(const uint8_t* p) const { return Intensity(p); }
+
     template <int DC>
-    void Values(const uint8_t*, int* v) const
+    RASTER_INLINE void Values(const uint8_t*, int* v) const
     {
         if constexpr (DC <= 2) {
             v[0] = grey;
@@ -121,57 +143,66 @@ struct MaskSource {
         }
     }
 
-    void Load(const uint8_t* p, V& v0, V& v1, V& a0, V& a1) const
-    {
-        if constexpr (MC == 1) {
-            V m = simd::WidenLow(simd::Load4(p));
-            V pairs = _mm_unpacklo_epi16(m, m);
-            a0 = _mm_unpacklo_epi32(pairs, pairs);
-            a1 = _mm_unpackhi_epi32(pairs, pairs);
-        } else {
-            int m[4];
-            for (int i = 0; i < 4; ++i) {
-                m[i] = Weight(p + i * MC);
+    // Four intensities, each over its pixel's four bytes.
+    struct Intensities {
+        template <int Bytes>
+        RASTER_INLINE static V128 Load(const uint8_t* p)
+        {
+            if constexpr (MC == 1) {
+                return simd::Repeat1To4(simd::Load4(p));
+            } else {
+                constexpr uint32_t kEveryByte = 0x01010101u;
+                return _mm_setr_epi32(int32_t(uint32_t(Intensity(p)) * kEveryByte),
+                                      int32_t(uint32_t(Intensity(p + MC)) * kEveryByte),
+                                      int32_t(uint32_t(Intensity(p + 2 * MC)) * kEveryByte),
+                                      int32_t(uint32_t(Intensity(p + 3 * MC)) * kEveryByte));
             }
-            a0 = _mm_set_epi16(short(m[1]), short(m[1]), short(m[1]), short(m[1]), short(m[0]),
-                               short(m[0]), short(m[0]), short(m[0]));
-            a1 = _mm_set_epi16(short(m[3]), short(m[3]), short(m[3]), short(m[3]), short(m[2]),
-                               short(m[2]), short(m[2]), short(m[2]));
         }
-        v0 = v1 = _mm_set_epi16(short(red), short(green), short(blue), 0, short(red), short(green),
-                                short(blue), 0);
+    };
+
+    template <class V>
+    RASTER_INLINE void Load(const uint8_t* p, V& v0, V& v1, V& a0, V& a1) const
+    {
+        V bytes = simd::Memory<sizeof(V)>::template Gather<Intensities>(p, 4 * MC);
+        a0 = simd::WidenLow(bytes);
+        a1 = simd::WidenHigh(bytes);
+        v0 = v1 = simd::Splat64<V>(int64_t(blue) << 16 | int64_t(green) << 32 | int64_t(red) << 48);
     }
 };
 
 // Weight forms. Full: the source's own weight. With opacity: the opacity scaled by it.
 struct FullWeight {
     template <class S>
-    static int Scalar(int sourceWeight, int) { return sourceWeight; }
-    template <class S>
-    static V Vector(V sourceWeight, V) { return sourceWeight; }
+    RASTER_INLINE static int Scalar(int sourceWeight, int) { return sourceWeight; }
+    template <class S, class V>
+    RASTER_INLINE static V Vector(V sourceWeight, V) { return sourceWeight; }
 };
 
 struct OpacityWeight {
     template <class S>
-    static int Scalar(int sourceWeight, int opacity)
+    RASTER_INLINE static int Scalar(int sourceWeight, int opacity)
     {
         return S::kHasAlpha ? Mul255(opacity, sourceWeight) : opacity;
     }
-    template <class S>
-    static V Vector(V sourceWeight, V opacity)
+    template <class S, class V>
+    RASTER_INLINE static V Vector(V sourceWeight, V opacity)
     {
-        return S::kHasAlpha ? simd::Mul255(opacity, sourceWeight) : opacity;
+        if constexpr (S::kHasAlpha) {
+            return simd::Mul255(opacity, sourceWeight);
+        } else {
+            return opacity;
+        }
     }
 };
 
-// A group of four pixels: bytes holds them as four 32-bit groups (alpha or unused, blue, green,
-// red), v0/v1 and w0/w1 their source values and weights as lanes. The default works register by
+// A group of pixels: bytes holds them as 32-bit groups (alpha or unused, blue, green, red),
+// v0/v1 and w0/w1 their source values and weights as lanes. The default works register by
 // register; rules with cheaper exact answers for some groups add them in front.
-template <class Rule, int DC>
-inline V GroupByRegister(V bytes, V v0, V v1, V w0, V w1)
+template <class Rule, int DC, class V>
+RASTER_INLINE V GroupByRegister(V bytes, V v0, V v1, V w0, V w1)
 {
-    return _mm_packus_epi16(Rule::template Vector<DC>(simd::WidenLow(bytes), v0, w0),
-                            Rule::template Vector<DC>(simd::WidenHigh(bytes), v1, w1));
+    return simd::PackBytes(Rule::template Vector<DC>(simd::WidenLow(bytes), v0, w0),
+                           Rule::template Vector<DC>(simd::WidenHigh(bytes), v1, w1));
 }
 
 // Normal drawing with a weight. A transparent destination pixel (alpha 0) takes the weight as
@@ -180,7 +211,7 @@ inline V GroupByRegister(V bytes, V v0, V v1, V w0, V w1)
 // vector form treat the alpha lane as one more colour.
 struct NormalRule {
     template <int DC>
-    static void Pixel(uint8_t* dp, const int* v, int w)
+    RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int w)
     {
         if constexpr (Dest<DC>::kHasAlpha) {
             if (dp[0] == 0) {
@@ -198,47 +229,44 @@ struct NormalRule {
         }
     }
 
-    template <int DC>
-    static V Group(V bytes, V v0, V v1, V w0, V w1)
+    template <int DC, class V>
+    RASTER_INLINE static V Group(V bytes, V v0, V v1, V w0, V w1)
     {
-        const V alpha = simd::AlphaLanes();
-        const V opaque = _mm_and_si128(alpha, simd::Splat(DC == 4 ? 255 : 0));
-        const V target0 = _mm_or_si128(v0, opaque);
-        const V target1 = _mm_or_si128(v1, opaque);
+        using namespace simd;
+        const V alpha = AlphaLanes<V>();
+        const V opaque = And(alpha, Splat<V>(DC == 4 ? 255 : 0));
+        const V target0 = Or(v0, opaque);
+        const V target1 = Or(v1, opaque);
         // Weight 255 everywhere gives the source itself (with alpha 255) whatever lay below.
-        if (simd::AllEqual(_mm_and_si128(w0, w1), 255)) {
-            return _mm_packus_epi16(target0, target1);
+        if (AllEqual(And(w0, w1), 255)) {
+            return PackBytes(target0, target1);
         }
-        const bool weightless = simd::AllZero(_mm_or_si128(w0, w1));
-        int clearPixels = 0;
+        const bool weightless = AllZero(Or(w0, w1));
+        bool anyClear = false;
         if constexpr (DC == 4) {
-            const V alphaBytes = _mm_set1_epi32(0xFF);
-            clearPixels = _mm_movemask_epi8(
-                _mm_cmpeq_epi32(_mm_and_si128(bytes, alphaBytes), _mm_setzero_si128()));
+            anyClear = AnySet(CmpEq32(And(bytes, Splat32<V>(0xFF)), Zero<V>()));
         }
-        if (clearPixels == 0) {
+        if (!anyClear) {
             if (weightless) {
                 return bytes;
             }
-            return _mm_packus_epi16(simd::BlendLerp(simd::WidenLow(bytes), target0, w0),
-                                    simd::BlendLerp(simd::WidenHigh(bytes), target1, w1));
+            return PackBytes(simd::BlendLerp(WidenLow(bytes), target0, w0),
+                             simd::BlendLerp(WidenHigh(bytes), target1, w1));
         }
         // Transparent destination pixels start from the source values, so the lerp keeps them.
-        const V d0 = simd::WidenLow(bytes);
-        const V d1 = simd::WidenHigh(bytes);
-        const V clear0 = _mm_andnot_si128(
-            alpha, _mm_cmpeq_epi16(simd::BroadcastFirst(d0), _mm_setzero_si128()));
-        const V clear1 = _mm_andnot_si128(
-            alpha, _mm_cmpeq_epi16(simd::BroadcastFirst(d1), _mm_setzero_si128()));
-        return _mm_packus_epi16(simd::BlendLerp(simd::Select(clear0, target0, d0), target0, w0),
-                                simd::BlendLerp(simd::Select(clear1, target1, d1), target1, w1));
+        const V d0 = WidenLow(bytes);
+        const V d1 = WidenHigh(bytes);
+        const V clear0 = AndNot(alpha, CmpEq(BroadcastFirst(d0), Zero<V>()));
+        const V clear1 = AndNot(alpha, CmpEq(BroadcastFirst(d1), Zero<V>()));
+        return PackBytes(simd::BlendLerp(Select(clear0, target0, d0), target0, w0),
+                         simd::BlendLerp(Select(clear1, target1, d1), target1, w1));
     }
 };
 
 // A source without alpha at full opacity: the values replace the colour, alpha becomes 255.
 struct OpaqueRule {
     template <int DC>
-    static void Pixel(uint8_t* dp, const int* v, int)
+    RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int)
     {
         if constexpr (Dest<DC>::kHasAlpha) {
             dp[0] = 255;
@@ -248,11 +276,11 @@ struct OpaqueRule {
         }
     }
 
-    template <int DC>
-    static V Group(V, V v0, V v1, V, V)
+    template <int DC, class V>
+    RASTER_INLINE static V Group(V, V v0, V v1, V, V)
     {
-        const V opaque = _mm_and_si128(simd::AlphaLanes(), simd::Splat(DC == 4 ? 255 : 0));
-        return _mm_packus_epi16(_mm_or_si128(v0, opaque), _mm_or_si128(v1, opaque));
+        const V opaque = simd::And(simd::AlphaLanes<V>(), simd::Splat<V>(DC == 4 ? 255 : 0));
+        return simd::PackBytes(simd::Or(v0, opaque), simd::Or(v1, opaque));
     }
 };
 
@@ -260,7 +288,7 @@ struct OpaqueRule {
 // opaque white pixel over black gives 254.
 struct ShiftRule {
     template <int DC>
-    static void Pixel(uint8_t* dp, const int* v, int w)
+    RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int w)
     {
         static_assert(DC == 3);
         for (int k = 0; k < 3; ++k) {
@@ -268,13 +296,13 @@ struct ShiftRule {
         }
     }
 
-    template <int DC>
-    static V Vector(V d, V v, V w) { return simd::ShiftLerp(d, v, w); }
+    template <int DC, class V>
+    RASTER_INLINE static V Vector(V d, V v, V w) { return simd::ShiftLerp(d, v, w); }
 
-    template <int DC>
-    static V Group(V bytes, V v0, V v1, V w0, V w1)
+    template <int DC, class V>
+    RASTER_INLINE static V Group(V bytes, V v0, V v1, V w0, V w1)
     {
-        if (simd::AllZero(_mm_or_si128(w0, w1))) {
+        if (simd::AllZero(simd::Or(w0, w1))) {
             return bytes;
         }
         return GroupByRegister<ShiftRule, DC>(bytes, v0, v1, w0, w1);
@@ -286,7 +314,7 @@ struct ShiftRule {
 template <class M, bool kPlain>
 struct BlendRule {
     template <int DC>
-    static void Pixel(uint8_t* dp, const int* v, int w)
+    RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int w)
     {
         for (int k = 0; k < Dest<DC>::kColours; ++k) {
             uint8_t& c = dp[Dest<DC>::kFirstColour + k];
@@ -294,8 +322,8 @@ struct BlendRule {
         }
     }
 
-    template <int DC>
-    static V Vector(V d, V v, V w)
+    template <int DC, class V>
+    RASTER_INLINE static V Vector(V d, V v, V w)
     {
         V f;
         if constexpr (kPlain) {
@@ -303,46 +331,64 @@ struct BlendRule {
         } else {
             f = blend::Weighted<M>(d, v, w);
         }
-        return DC == 4 ? simd::Select(simd::AlphaLanes(), d, f) : f;
+        if constexpr (DC == 4) {
+            return simd::Select(simd::AlphaLanes<V>(), d, f);
+        } else {
+            return f;
+        }
     }
 
-    template <int DC>
-    static V Group(V bytes, V v0, V v1, V w0, V w1)
+    template <int DC, class V>
+    RASTER_INLINE static V Group(V bytes, V v0, V v1, V w0, V w1)
     {
-        if (!kPlain && simd::AllZero(_mm_or_si128(w0, w1))) {
+        if (!kPlain && simd::AllZero(simd::Or(w0, w1))) {
             return bytes;
         }
         return GroupByRegister<BlendRule, DC>(bytes, v0, v1, w0, w1);
     }
 };
 
+// One group of pixels at width V.
+template <class V, int DC, class Rule, class Weight, class S>
+RASTER_INLINE void RunGroup(uint8_t* dp, const uint8_t* sp, V opacityLanes, const S& source)
+{
+    V bytes = simd::Memory<sizeof(V)>::template Gather<Piece<DC>>(dp, 4 * DC);
+    V v0, v1, a0, a1;
+    source.Load(sp, v0, v1, a0, a1);
+    V out = Rule::template Group<DC>(bytes, v0, v1,
+                                     Weight::template Vector<S>(a0, opacityLanes),
+                                     Weight::template Vector<S>(a1, opacityLanes));
+    simd::Memory<sizeof(V)>::template Scatter<Piece<DC>>(dp, 4 * DC, out);
+}
+
 // Walks the w x h rectangle: rows from the top, pixels from the left; after each row both
 // pointers advance by their image's width x channels bytes. A source width of 0 repeats one
-// source row for every destination row.
-template <int DC, class Rule, class Weight, class S>
-inline void Run(uint8_t* d, const uint8_t* s, int dWidth, int sWidth, int w, int h, int opacity,
-                const S& source)
+// source row for every destination row. V is the widest vector the routine may use; what is
+// left of a row goes in 128-bit groups, then pixel by pixel.
+template <class V, int DC, class Rule, class Weight, class S>
+RASTER_INLINE void Run(uint8_t* d, const uint8_t* s, int dWidth, int sWidth, int w, int h,
+                       int opacity, const S& source)
 {
     constexpr int SC = S::kChannels;
+    constexpr int kWide = simd::Memory<sizeof(V)>::kPixels;
     const ptrdiff_t dStride = ptrdiff_t(dWidth) * DC;
     const ptrdiff_t sStride = ptrdiff_t(sWidth) * SC;
-    const V opacityLanes = simd::Splat(opacity);
+    const V wideOpacity = simd::Splat<V>(opacity);
+    const V128 narrowOpacity = simd::Splat<V128>(opacity);
     for (int row = 0; row < h; ++row, d += dStride, s += sStride) {
         uint8_t* dp = d;
         const uint8_t* sp = s;
         int i = 0;
         if constexpr (DC >= 3) {
-            for (; i + 4 <= w; i += 4, dp += 4 * DC, sp += 4 * SC) {
-                V bytes = DC == 4 ? simd::Load16(dp) : simd::Spread3To4(simd::Load12(dp));
-                V v0, v1, a0, a1;
-                source.Load(sp, v0, v1, a0, a1);
-                V out = Rule::template Group<DC>(bytes, v0, v1,
-                                                 Weight::template Vector<S>(a0, opacityLanes),
-                                                 Weight::template Vector<S>(a1, opacityLanes));
-                if constexpr (DC == 4) {
-                    simd::Store16(dp, out);
-                } else {
-                    simd::Store12(dp, simd::Pack4To3(out));
+            for (; i + kWide <= w; i += kWide, dp += kWide * DC, sp += kWide * SC) {
+                RunGroup<V, DC, Rule, Weight>(dp, sp, wideOpacity, source);
+            }
+            if constexpr (kWide > 4) {
+                if (i + 4 <= w) {
+                    RunGroup<V128, DC, Rule, Weight>(dp, sp, narrowOpacity, source);
+                    i += 4;
+                    dp += 4 * DC;
+                    sp += 4 * SC;
                 }
             }
         }

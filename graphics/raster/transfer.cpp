@@ -1,0 +1,53 @@
+#include "graphics/raster/transfer.h"
+
+#include "graphics/raster/transfer_pairs.h"
+
+namespace {
+
+bool wideAllowed = true;
+
+// The processor's answer is asked once.
+bool UseWide()
+{
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2 && wideAllowed;
+}
+
+template <class Routine>
+Routine Find(int8_t pairCode, const Routine* (*narrow)(), const Routine* (*wide)())
+{
+    int i = PairIndex(pairCode);
+    if (i < 0) {
+        return nullptr;
+    }
+    return (UseWide() ? wide() : narrow())[i];
+}
+
+}  // namespace
+
+void AllowWideRoutines(bool allow) { wideAllowed = allow; }
+
+CopyRoutine FindCopyRoutine(int8_t pairCode)
+{
+    return Find(pairCode, raster::NarrowCopyTable, raster::WideCopyTable);
+}
+
+OpacityRoutine FindOpacityRoutine(int8_t pairCode)
+{
+    return Find(pairCode, raster::NarrowOpacityTable, raster::WideOpacityTable);
+}
+
+BlendRoutine FindBlendRoutine(int8_t pairCode)
+{
+    return Find(pairCode, raster::NarrowBlendTable, raster::WideBlendTable);
+}
+
+BlendOpacityRoutine FindBlendOpacityRoutine(int8_t pairCode)
+{
+    return Find(pairCode, raster::NarrowBlendOpacityTable, raster::WideBlendOpacityTable);
+}
+
+MaskRoutine FindMaskRoutine(int8_t pairCode)
+{
+    return Find(pairCode, raster::NarrowMaskTable, raster::WideMaskTable);
+}
