@@ -53,8 +53,10 @@ GstElement* MakeAudioSink()
 GstElement* MakeVideoSink(int32_t width, int32_t height, GstElement** appSink)
 {
     GError* error = nullptr;
-    GstElement* bin =
-        gst_parse_bin_from_description("videoconvert ! videoscale ! appsink name=frames", TRUE, &error);
+    // The picture is stretched over the whole area, its aspect not kept, as a video window
+    // sized to the client area shows it.
+    GstElement* bin = gst_parse_bin_from_description(
+        "videoconvert ! videoscale add-borders=false ! appsink name=frames", TRUE, &error);
     if (!bin) {
         g_clear_error(&error);
         return nullptr;
@@ -121,8 +123,14 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
         Close();
         return false;
     }
-    // playbin takes the floating references of both sinks.
-    g_object_set(pipeline, "uri", uri, "audio-sink", audio, "video-sink", video, nullptr);
+    // playbin takes the floating references of both sinks. Pictures reach the sink's own
+    // converter untouched (native video), or the player's converter would keep the aspect by
+    // adding black borders.
+    constexpr guint kNativeVideo = 1u << 6;
+    guint flags = 0;
+    g_object_get(pipeline, "flags", &flags, nullptr);
+    g_object_set(pipeline, "uri", uri, "audio-sink", audio, "video-sink", video, "flags", flags | kNativeVideo,
+                 nullptr);
     g_free(uri);
 
     GstStateChangeReturn result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
@@ -214,30 +222,31 @@ bool MoviePlayer::TakeNewFrame(Frame& frame)
     if (!sample) {
         return false;
     }
+    // Mapped as a video frame, so the strides and offsets the producer recorded with the buffer
+    // count rather than the ones its format implies.
     GstVideoInfo info;
+    GstVideoFrame video;
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     GstCaps* caps = gst_sample_get_caps(sample);
-    GstMapInfo map;
-    bool ok = buffer && caps && gst_video_info_from_caps(&info, caps) && GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR &&
-              gst_buffer_map(buffer, &map, GST_MAP_READ);
+    bool ok = buffer && caps && gst_video_info_from_caps(&info, caps) &&
+              GST_VIDEO_INFO_FORMAT(&info) == GST_VIDEO_FORMAT_BGR &&
+              gst_video_frame_map(&video, &info, buffer, GST_MAP_READ);
     if (ok) {
-        const int32_t width = GST_VIDEO_INFO_WIDTH(&info);
-        const int32_t height = GST_VIDEO_INFO_HEIGHT(&info);
-        const int64_t stride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
+        const int32_t width = GST_VIDEO_FRAME_WIDTH(&video);
+        const int32_t height = GST_VIDEO_FRAME_HEIGHT(&video);
+        const int64_t stride = GST_VIDEO_FRAME_PLANE_STRIDE(&video, 0);
         const int64_t rowBytes = static_cast<int64_t>(width) * 3;
-        const int64_t offset = static_cast<int64_t>(GST_VIDEO_INFO_PLANE_OFFSET(&info, 0));
-        ok = width > 0 && height > 0 && stride >= rowBytes &&
-             offset + stride * (height - 1) + rowBytes <= static_cast<int64_t>(map.size);
+        const auto* rows = static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&video, 0));
+        ok = width > 0 && height > 0 && stride >= rowBytes && rows;
         if (ok) {
             frame.width = width;
             frame.height = height;
             frame.pixels.resize(static_cast<size_t>(rowBytes * height));
             for (int32_t y = 0; y < height; ++y) {
-                std::memcpy(frame.pixels.data() + rowBytes * y, map.data + offset + stride * y,
-                            static_cast<size_t>(rowBytes));
+                std::memcpy(frame.pixels.data() + rowBytes * y, rows + stride * y, static_cast<size_t>(rowBytes));
             }
         }
-        gst_buffer_unmap(buffer, &map);
+        gst_video_frame_unmap(&video);
     }
     gst_sample_unref(sample);
     return ok;

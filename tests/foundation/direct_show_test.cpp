@@ -60,8 +60,9 @@ protected:
         CreateParams params;
         params.className = windowClass.name;
         params.style = kWsVisible;
-        params.width = 80;
-        params.height = 60;
+        // An odd width, so the movie's rows carry padding that must not reach the window.
+        params.width = 81;
+        params.height = 61;
         window = CreateWindow(params);
         ASSERT_NE(window, 0u);
         notifications = 0;

@@ -66,7 +66,8 @@ protected:
 TEST_F(MoviePlayerTest, GeneratedMoviePlaysToItsEndWithScaledPictures)
 {
     MoviePlayer player;
-    ASSERT_TRUE(player.Open(folder->Engine("red.ogv"), 32, 24));
+    // 33 x 25: rows of 99 bytes, padded inside the decoder's pictures.
+    ASSERT_TRUE(player.Open(folder->Engine("red.ogv"), 33, 25));
     EXPECT_TRUE(player.WaitWhilePlaying(10)) << "an open movie counts as playing until it ends";
     ASSERT_TRUE(player.Play());
     std::vector<Frame> frames;
@@ -77,14 +78,16 @@ TEST_F(MoviePlayerTest, GeneratedMoviePlaysToItsEndWithScaledPictures)
     ASSERT_FALSE(frames.empty());
     for (size_t i = 0; i < frames.size(); ++i) {
         const Frame& frame = frames[i];
-        ASSERT_EQ(frame.width, 32) << "frame " << i;
-        ASSERT_EQ(frame.height, 24) << "frame " << i;
-        ASSERT_EQ(frame.pixels.size(), 32u * 24u * 3u) << "frame " << i;
-        // The middle pixel, blue-green-red; the encoder is lossy, so red within a margin.
-        const uint8_t* middle = &frame.pixels[(12 * 32 + 16) * 3];
-        EXPECT_LT(middle[0], 60) << "frame " << i;
-        EXPECT_LT(middle[1], 60) << "frame " << i;
-        EXPECT_GT(middle[2], 190) << "frame " << i;
+        ASSERT_EQ(frame.width, 33) << "frame " << i;
+        ASSERT_EQ(frame.height, 25) << "frame " << i;
+        ASSERT_EQ(frame.pixels.size(), 33u * 25u * 3u) << "frame " << i;
+        // Blue-green-red, first and last pixel of the picture; the encoder is lossy, so red
+        // within a margin.
+        for (size_t at : {size_t{0}, frame.pixels.size() - 3}) {
+            EXPECT_LT(frame.pixels[at], 60) << "frame " << i << " byte " << at;
+            EXPECT_LT(frame.pixels[at + 1], 60) << "frame " << i << " byte " << at;
+            EXPECT_GT(frame.pixels[at + 2], 190) << "frame " << i << " byte " << at;
+        }
     }
 }
 
