@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "platform/window_host.h"
 
+#include "byte_compare.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -77,9 +79,7 @@ void FillPattern(cImage& image, int seed)
 
 void ExpectSameBytes(const uint8_t* actual, const uint8_t* expected, size_t n, const char* what)
 {
-    for (size_t i = 0; i < n; ++i) {
-        ASSERT_EQ(actual[i], expected[i]) << what << ", byte " << i;
-    }
+    ExpectBytes(actual, n, Bytes(expected, expected + n), what);
 }
 
 TEST(ScreenSize, SharedScreensHaveTheConfiguredSizeAndThreeChannels)
