@@ -65,6 +65,17 @@ RASTER_INLINE V256 DivideTruncMax255(V256 x, V256 y)
                               _mm256_cvttps_epi32(_mm256_min_ps(qHigh, cap)));
 }
 
+// BlendLerp with the sign instructions this build has: the same bias and negation as the
+// generic form (simd_lanes.h), in two fewer steps. A zero difference gives m = 0 either way.
+RASTER_INLINE V256 BlendLerp(V256 d, V256 v, V256 a)
+{
+    V256 diff = _mm256_sub_epi16(v, d);
+    V256 bias = _mm256_add_epi16(_mm256_set1_epi16(128), _mm256_srai_epi16(diff, 15));
+    V256 p = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_abs_epi16(diff), a), bias);
+    V256 m = _mm256_mulhi_epu16(p, _mm256_set1_epi16(257));
+    return _mm256_add_epi16(d, _mm256_sign_epi16(m, diff));
+}
+
 // The 3-byte layout with one byte shuffle each way (a set -1 byte gives 0).
 RASTER_INLINE V128 Spread3To4(V128 x, Width<32>)
 {
