@@ -5,6 +5,7 @@
 #include "foundation/window.h"
 #include "graphics/raster/pixel_math.h"
 #include "graphics/screen_transitions.h"
+#include "graphics/sprite.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -167,6 +168,11 @@ bool cScreen::MakeGrey()
     return true;
 }
 
+bool cScreen::LoadRuleImage(const char* fileName)
+{
+    cSpritePlain picture;
+    return picture.Load(fileName) && SetRuleImage(picture);
+}
 
 bool cScreen::SetRuleImage(cSprite& picture)
 {

@@ -74,7 +74,9 @@ public:
     // Every pixel becomes ColorToGrey of itself in all three bytes.
     bool MakeGrey();
     // This screen becomes the rule of a wipe: the picture's grey at its own position in all three
-    // bytes of each pixel, 0 where it does not reach.
+    // bytes of each pixel, 0 where it does not reach. False only when the file cannot be read.
+    bool LoadRuleImage(const char* fileName);
+    // The rule from a picture already loaded.
     bool SetRuleImage(cSprite& picture);
 
     // The transitions write this screen; a runs from 0 (all from) to 255 (all to).

@@ -55,4 +55,43 @@ TEST(ScreenGameData, ConfigurationChoosesTheArithmeticForm)
     EXPECT_EQ(out.GetPixels()[0], 254);
 }
 
+// A rule from an 8-bit grey bitmap of 3 x 2 pixels, stored bottom row first, rows padded to 4.
+TEST(ScreenGameData, RuleIsReadFromAPictureFile)
+{
+    const uint8_t bmp[] = {
+        'B', 'M', 62, 0, 0, 0,  // signature, file size
+        0, 0, 0, 0,             // reserved
+        54, 0, 0, 0,            // pixel data offset
+        40, 0, 0, 0,            // information header size
+        3, 0, 0, 0,             // width
+        2, 0, 0, 0,             // height: rows bottom-up
+        1, 0, 8, 0,             // planes, bits per pixel
+        0, 0, 0, 0, 8, 0, 0, 0,  // compression, image size
+        0, 0, 0, 0, 0, 0, 0, 0,  // resolution
+        0, 0, 0, 0, 0, 0, 0, 0,  // colours used, important
+        40, 50, 60, 0,          // bottom row and its pad byte
+        10, 20, 30, 0,          // top row
+    };
+    TestGame::Get().Write("rule_3x2.bmp", std::string(reinterpret_cast<const char*>(bmp), sizeof(bmp)));
+
+    cScreen rule;
+    Fill(rule, 99);  // nothing of what was there stays
+    ASSERT_TRUE(rule.LoadRuleImage(TestGame::Get().Literal("rule_3x2.bmp").c_str()));
+    const uint8_t expected[2][4] = {{10, 20, 30, 0}, {40, 50, 60, 0}};
+    for (int32_t y = 0; y < 3; ++y) {
+        for (int32_t x = 0; x < 4; ++x) {
+            int value = y < 2 ? expected[y][x] : 0;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(rule.GetPixelAt(x, y)[c], value) << "x " << x << " y " << y << " channel " << c;
+            }
+        }
+    }
+    const uint8_t* last = rule.GetPixels() + rule.GetByteSize() - 3;
+    EXPECT_EQ(last[0] | last[1] | last[2], 0);
+
+    // A file that cannot be read leaves the screen as it was.
+    ASSERT_FALSE(rule.LoadRuleImage(TestGame::Get().Literal("no_such_rule.bmp").c_str()));
+    EXPECT_EQ(rule.GetPixelAt(1, 0)[0], 20);
+}
+
 }  // namespace
