@@ -26,6 +26,12 @@ enum BlendMode : uint8_t {
     kBlendSoftLightScreen = 15,  // screen-and-multiply form of the same curve as 7
 };
 
+// Whether a code names a blend mode (1 to 4, 6 to 15), as opposed to "not drawn" or none.
+inline bool IsBlendModeCode(uint8_t code)
+{
+    return code >= kBlendNormal && code <= kBlendSoftLightScreen && code != 5;
+}
+
 // A colour argument, red first. Images store it reversed: blue, green, red.
 struct RgbColor {
     uint8_t r = 0;

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Whether a code names a blend mode (1 to 4, 6 to 15).
-bool IsModeCode(uint8_t mode) { return mode >= 1 && mode <= 15 && mode != 5; }
-
 int Saturate(int64_t x) { return int(std::clamp<int64_t>(x, INT_MIN, INT_MAX)); }
 
 }  // namespace
@@ -89,7 +86,7 @@ bool BltImage(cImage& dst, const cImage& src, BlendMode mode, int dx, int dy, in
     if (mode == kBlendNormal) {
         return opacity >= 255 ? run(FindCopyRoutine(code)) : run(FindOpacityRoutine(code), opacity);
     }
-    if (!IsModeCode(mode)) {
+    if (!IsBlendModeCode(mode)) {
         return false;
     }
     return opacity >= 255 ? run(FindBlendRoutine(code), uint8_t(mode))

@@ -9,12 +9,6 @@
 #include <climits>
 #include <cstring>
 
-namespace {
-
-bool IsModeCode(uint8_t mode) { return mode >= 1 && mode <= 15 && mode != 5; }
-
-}  // namespace
-
 bool FillClip(int& x, int& y, int& w, int& h, int width, int height)
 {
     int64_t cx = x, cy = y, cw = w, ch = h;
@@ -88,7 +82,7 @@ bool FillImageBlend(cImage& image, const RgbColor colour, BlendMode mode, int x,
     }
     const int channels = image.GetChannels();
     BlendRoutine routine = FindBlendRoutine(int8_t((channels << 4) | 3));
-    if (!routine || !IsModeCode(mode)) {
+    if (!routine || !IsBlendModeCode(mode)) {
         return false;
     }
     // The colour as a row of 3-channel source pixels, drawn column piece by column piece with a

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -63,8 +62,9 @@ cImage MakePattern(int channels, bool alongX, uint32_t seed)
 
 // Compares every pixel of `after` with the model applied to `before`; names the first few
 // differences.
+template <class Model>
 void ExpectModel(const std::string& what, const cImage& before, const cImage& after,
-                 const std::function<void(uint8_t*, int, int)>& model)
+                 const Model& model)
 {
     const int dc = before.GetChannels();
     int failures = 0;
