@@ -1,6 +1,7 @@
 #include "foundation/sound/mixer.h"
 
 #include "foundation/sound/sound_fixtures.h"
+#include "tools/oggfixtures/ogg_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace {
 
 using sound_fixtures::MeasureFrequency;
-using sound_fixtures::Tone;
+using ogg_fixtures::Tone;
 
 // A voice holding the given interleaved samples.
 std::shared_ptr<cMixer::cVoice> MakeVoice(cMixer& mixer, const std::vector<int16_t>& pcm,

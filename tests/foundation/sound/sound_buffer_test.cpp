@@ -4,21 +4,30 @@
 #include "foundation/sound/sound_loader.h"
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
+#include "tools/oggfixtures/ogg_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-using sound_fixtures::EncodeOgg;
+using ogg_fixtures::EncodeOgg;
 using sound_fixtures::MeasureFrequency;
 using sound_fixtures::OpenDevice;
 
-std::string AsText(const std::vector<uint8_t>& bytes)
+// Writes a game file; returns its logical name.
+std::string Put(std::string_view relative, std::string_view bytes)
 {
-    return std::string(bytes.begin(), bytes.end());
+    TestGame::Get().Write(relative, bytes);
+    return TestGame::Get().Name(relative);
+}
+
+std::string Put(std::string_view relative, const std::vector<uint8_t>& bytes)
+{
+    return Put(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<int16_t> Decode(const std::vector<uint8_t>& bytes)
@@ -35,13 +44,13 @@ std::vector<int16_t> Decode(const std::vector<uint8_t>& bytes)
 TEST(SoundBuffer, PlaysTheWholeFileUpToItsEndTagThenStops)
 {
     OpenDevice device;
-    const std::vector<int16_t> tones = sound_fixtures::ThreeTones();
+    const std::vector<int16_t> tones = ogg_fixtures::ThreeTones();
     const std::vector<uint8_t> file = EncodeOgg(tones, 2, 44100, {{"start", "44100"}, {"end", "88200"}});
-    TestGame::Get().Write("se/buffer_end_tag.ogg", AsText(file));
+    const std::string name = Put("se\\buffer_end_tag.ogg", file);
     const std::vector<int16_t> reference = Decode(EncodeOgg(tones, 2, 44100));  // same audio, no tags
 
     cSoundBuffer sound;
-    ASSERT_TRUE(sound.Load("se/buffer_end_tag.ogg"));
+    ASSERT_TRUE(sound.Load(name.c_str()));
     ASSERT_TRUE(sound.Play(false));
     EXPECT_TRUE(sound.IsPlaying());
     // Three seconds of buffer: two of sound (the loop end stops the decode), one of silence.
@@ -55,10 +64,10 @@ TEST(SoundBuffer, PlaysTheWholeFileUpToItsEndTagThenStops)
 TEST(SoundBuffer, VolumeIsStoredAndAppliedOnPlay)
 {
     OpenDevice device;
-    const std::vector<uint8_t> file = EncodeOgg(sound_fixtures::Tone(441, 22050, 1, 22050, 16000), 1, 22050);
-    TestGame::Get().Write("se/buffer_volume.ogg", AsText(file));
+    const std::vector<uint8_t> file = EncodeOgg(ogg_fixtures::Tone(441, 22050, 1, 22050, 16000), 1, 22050);
+    const std::string name = Put("se\\buffer_volume.ogg", file);
     cSoundBuffer sound;
-    ASSERT_TRUE(sound.Load("se/buffer_volume.ogg"));
+    ASSERT_TRUE(sound.Load(name.c_str()));
     ASSERT_TRUE(sound.Play(true));
     const std::vector<int16_t> full = device.Pull(8800);
     ASSERT_TRUE(sound.Stop());
@@ -75,14 +84,17 @@ TEST(SoundBuffer, VolumeIsStoredAndAppliedOnPlay)
 TEST(SoundBuffer, UnplayableFilesLoadNothing)
 {
     OpenDevice device;
-    TestGame::Get().Write("se/buffer_garbage.ogg", std::string(3000, 'x'));
-    const std::vector<uint8_t> good = EncodeOgg(sound_fixtures::Tone(441, 44100, 2, 4410, 9000), 2, 44100);
-    TestGame::Get().Write("se/buffer_cut.ogg", AsText(good).substr(0, 300));
-    std::vector<uint8_t> fourChannels = EncodeOgg(std::vector<int16_t>(4 * 4410), 4, 44100);
-    TestGame::Get().Write("se/buffer_four.ogg", AsText(fourChannels));
-    for (const char* name : {"se/buffer_missing.ogg", "se/buffer_garbage.ogg", "se/buffer_cut.ogg", "se/buffer_four.ogg"}) {
+    std::vector<uint8_t> cut = EncodeOgg(ogg_fixtures::Tone(441, 44100, 2, 4410, 9000), 2, 44100);
+    cut.resize(300);  // inside the headers
+    const std::string names[] = {
+        TestGame::Get().Name("se\\buffer_missing.ogg"),
+        Put("se\\buffer_garbage.ogg", std::string(3000, 'x')),
+        Put("se\\buffer_cut.ogg", cut),
+        Put("se\\buffer_four.ogg", EncodeOgg(std::vector<int16_t>(4 * 4410), 4, 44100)),  // 4 channels
+    };
+    for (const std::string& name : names) {
         cSoundBuffer sound;
-        EXPECT_FALSE(sound.Load(name)) << name;
+        EXPECT_FALSE(sound.Load(name.c_str())) << name;
         EXPECT_FALSE(sound.Play(false)) << name;
         EXPECT_FALSE(sound.IsPlaying()) << name;
     }
@@ -92,23 +104,23 @@ TEST(SoundBuffer, UnplayableFilesLoadNothing)
 TEST(SoundBuffer, WithoutADeviceLoadFails)
 {
     sound_fixtures::PullOutput none(false);
-    const std::vector<uint8_t> file = EncodeOgg(sound_fixtures::Tone(441, 44100, 2, 4410, 9000), 2, 44100);
-    TestGame::Get().Write("se/buffer_silent.ogg", AsText(file));
+    const std::vector<uint8_t> file = EncodeOgg(ogg_fixtures::Tone(441, 44100, 2, 4410, 9000), 2, 44100);
+    const std::string name = Put("se\\buffer_silent.ogg", file);
     cSoundBuffer sound;
-    EXPECT_FALSE(sound.Load("se/buffer_silent.ogg"));
+    EXPECT_FALSE(sound.Load(name.c_str()));
     EXPECT_FALSE(sound.Play(false));
 }
 
 TEST(SoundBuffer, ReloadReplacesTheSound)
 {
     OpenDevice device;
-    TestGame::Get().Write("se/buffer_a.ogg", AsText(EncodeOgg(sound_fixtures::Tone(441, 44100, 2, 44100, 9000), 2, 44100)));
-    TestGame::Get().Write("se/buffer_b.ogg", AsText(EncodeOgg(sound_fixtures::Tone(882, 44100, 2, 44100, 9000), 2, 44100)));
+    const std::string a = Put("se\\buffer_a.ogg", EncodeOgg(ogg_fixtures::Tone(441, 44100, 2, 44100, 9000), 2, 44100));
+    const std::string b = Put("se\\buffer_b.ogg", EncodeOgg(ogg_fixtures::Tone(882, 44100, 2, 44100, 9000), 2, 44100));
     cSoundBuffer sound;
-    ASSERT_TRUE(sound.Load("se/buffer_a.ogg"));
+    ASSERT_TRUE(sound.Load(a.c_str()));
     ASSERT_TRUE(sound.Play(true));
     device.Pull(1000);
-    ASSERT_TRUE(sound.Load("se/buffer_b.ogg"));  // stops the first one
+    ASSERT_TRUE(sound.Load(b.c_str()));  // stops the first one
     EXPECT_FALSE(sound.IsPlaying());
     EXPECT_EQ(device.Pull(100), std::vector<int16_t>(200, 0));
     ASSERT_TRUE(sound.Play(false));

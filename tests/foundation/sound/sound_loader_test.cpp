@@ -2,6 +2,7 @@
 
 #include "foundation/sound/sound_fixtures.h"
 #include "foundation/stream.h"
+#include "tools/oggfixtures/ogg_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,9 @@
 
 namespace {
 
-using sound_fixtures::EncodeOgg;
+using ogg_fixtures::EncodeOgg;
 using sound_fixtures::MeasureFrequency;
-using sound_fixtures::Tags;
+using ogg_fixtures::Tags;
 
 constexpr uint32_t kFrame = 4;  // bytes of one 16-bit stereo frame
 
@@ -19,13 +20,13 @@ constexpr uint32_t kFrame = 4;  // bytes of one 16-bit stereo frame
 const std::vector<uint8_t>& LoopFile()
 {
     static const std::vector<uint8_t> file =
-        EncodeOgg(sound_fixtures::ThreeTones(), 2, 44100, {{"start", "44100"}, {"end", "88200"}});
+        EncodeOgg(ogg_fixtures::ThreeTones(), 2, 44100, {{"start", "44100"}, {"end", "88200"}});
     return file;
 }
 
 const std::vector<uint8_t>& PlainFile()
 {
-    static const std::vector<uint8_t> file = EncodeOgg(sound_fixtures::ThreeTones(), 2, 44100);
+    static const std::vector<uint8_t> file = EncodeOgg(ogg_fixtures::ThreeTones(), 2, 44100);
     return file;
 }
 
@@ -65,7 +66,7 @@ TEST(SoundLoaderOgg, OpenReportsTheFormatAndDecodedSize)
     const Case cases[] = {{2, 44100, 44100}, {1, 22050, 11025}, {1, 8000, 12345}};
     for (const Case& c : cases) {
         cSoundLoader loader;
-        ASSERT_TRUE(Open(loader, EncodeOgg(sound_fixtures::Tone(500, c.rate, c.channels, c.frames, 8000),
+        ASSERT_TRUE(Open(loader, EncodeOgg(ogg_fixtures::Tone(500, c.rate, c.channels, c.frames, 8000),
                                            c.channels, c.rate)));
         EXPECT_EQ(loader.GetChannels(), int32_t(c.channels)) << c.rate;
         EXPECT_EQ(loader.GetRate(), int32_t(c.rate));
@@ -149,7 +150,7 @@ TEST(SoundLoaderOgg, WithoutTagsTheLoopRestartsAtTheFirstFrame)
 
 TEST(SoundLoaderOgg, LoopStartBeyondTheDataEndsTheReadAfterTheJump)
 {
-    const std::vector<int16_t> tone = sound_fixtures::Tone(500, 44100, 2, 4410, 8000);
+    const std::vector<int16_t> tone = ogg_fixtures::Tone(500, 44100, 2, 4410, 8000);
     for (const char* start : {"4410", "99999", "-5"}) {
         cSoundLoader loader;
         ASSERT_TRUE(Open(loader, EncodeOgg(tone, 2, 44100, {{"start", start}})));
@@ -248,10 +249,10 @@ TEST(SoundLoaderOgg, LengthsBeyondTheCapFailToOpenInsteadOfWrapping)
         {int64_t(1) << 40, false},
         {int64_t(1) << 62, false},        // x 4 bytes would overflow 64 bits
     };
-    const std::vector<uint8_t> file = EncodeOgg(sound_fixtures::Tone(500, 44100, 2, 44100, 8000), 2, 44100);
+    const std::vector<uint8_t> file = EncodeOgg(ogg_fixtures::Tone(500, 44100, 2, 44100, 8000), 2, 44100);
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = file;
-        sound_fixtures::SetLastGranule(bytes, c.frames);
+        ogg_fixtures::SetLastGranule(bytes, c.frames);
         cSoundLoader loader;
         EXPECT_EQ(Open(loader, bytes), c.opens) << c.frames << " frames";
         EXPECT_EQ(loader.GetSize(), c.opens ? uint32_t(c.frames * 4) : 0u) << c.frames << " frames";

@@ -6,6 +6,7 @@
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
 #include "platform/clock.h"
+#include "tools/oggfixtures/ogg_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,15 +22,22 @@
 // worker's refills keep their margin whatever the machine.
 namespace {
 
-using sound_fixtures::EncodeOgg;
+using ogg_fixtures::EncodeOgg;
 using sound_fixtures::MeasureFrequency;
 using sound_fixtures::MeasureRms;
 using sound_fixtures::OpenDevice;
-using sound_fixtures::Tone;
+using ogg_fixtures::Tone;
 
-std::string AsText(const std::vector<uint8_t>& bytes)
+// Writes a game file; returns its logical name.
+std::string Put(std::string_view relative, std::string_view bytes)
 {
-    return std::string(bytes.begin(), bytes.end());
+    TestGame::Get().Write(relative, bytes);
+    return TestGame::Get().Name(relative);
+}
+
+std::string Put(std::string_view relative, const std::vector<uint8_t>& bytes)
+{
+    return Put(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<int16_t> Decode(const std::vector<uint8_t>& bytes)
@@ -54,10 +63,9 @@ uint32_t FirstSound(const std::vector<int16_t>& out)
 }
 
 // A looping 441 Hz tone: exactly 100 frames a period, so 4400-frame windows hold whole periods.
-const char* WriteTone(const char* name, double freq = 441)
+std::string PutTone(std::string_view relative, double freq = 441)
 {
-    TestGame::Get().Write(name, AsText(EncodeOgg(Tone(freq, 44100, 2, 44100, 16000), 2, 44100)));
-    return name;
+    return Put(relative, EncodeOgg(Tone(freq, 44100, 2, 44100, 16000), 2, 44100));
 }
 
 // RMS of the last 4400 frames.
@@ -78,12 +86,11 @@ protected:
 
 TEST_F(SoundStreamTest, LoopPointsAreHeardSampleExactly)
 {
-    const std::vector<int16_t> tones = sound_fixtures::ThreeTones();
-    TestGame::Get().Write("bgm/stream_loop.ogg",
-                          AsText(EncodeOgg(tones, 2, 44100, {{"start", "44100"}, {"end", "88200"}})));
+    const std::vector<int16_t> tones = ogg_fixtures::ThreeTones();
+    const std::string name = Put("bgm\\stream_loop.ogg", EncodeOgg(tones, 2, 44100, {{"start", "44100"}, {"end", "88200"}}));
     const std::vector<int16_t> reference = Decode(EncodeOgg(tones, 2, 44100));
     cSoundStream stream;
-    ASSERT_TRUE(stream.Play("bgm/stream_loop.ogg", true));
+    ASSERT_TRUE(stream.Play(name.c_str(), true));
     const std::vector<int16_t> out = device.PlayFor(44100 * 4 + 22050);
     const uint32_t start = FirstSound(out);
     ASSERT_LT(start, 22050u) << "the worker did not start the buffer";
@@ -106,11 +113,10 @@ TEST_F(SoundStreamTest, LoopPointsAreHeardSampleExactly)
 
 TEST_F(SoundStreamTest, WithoutLoopTheSoundEndsAtItsEndTagAndSilenceFollows)
 {
-    const std::vector<int16_t> tones = sound_fixtures::ThreeTones();
-    TestGame::Get().Write("bgm/stream_noloop.ogg",
-                          AsText(EncodeOgg(tones, 2, 44100, {{"start", "44100"}, {"end", "88200"}})));
+    const std::vector<int16_t> tones = ogg_fixtures::ThreeTones();
+    const std::string name = Put("bgm\\stream_noloop.ogg", EncodeOgg(tones, 2, 44100, {{"start", "44100"}, {"end", "88200"}}));
     cSoundStream stream;
-    ASSERT_TRUE(stream.Play("bgm/stream_noloop.ogg", false));
+    ASSERT_TRUE(stream.Play(name.c_str(), false));
     const std::vector<int16_t> out = device.PlayFor(44100 * 3);
     const uint32_t start = FirstSound(out);
     ASSERT_LT(start, 22050u);
@@ -121,14 +127,14 @@ TEST_F(SoundStreamTest, WithoutLoopTheSoundEndsAtItsEndTagAndSilenceFollows)
     // A stream that ran out still "plays" its silence, so a save names it.
     cSave node;
     stream.Serialize(node, false);
-    EXPECT_EQ(node.GetData().GetString("Name"), "bgm/stream_noloop.ogg");
+    EXPECT_EQ(node.GetData().GetString("Name"), name);
     EXPECT_EQ(node.GetData().GetInt("Loop"), 0);
 }
 
 TEST_F(SoundStreamTest, StopSilencesAndPlayStartsTheNextSound)
 {
     cSoundStream stream;
-    ASSERT_TRUE(stream.Play(WriteTone("bgm/stream_a.ogg", 441), true));
+    ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_a.ogg", 441).c_str(), true));
     std::vector<int16_t> out = device.PlayFor(8820);
     EXPECT_NEAR(MeasureFrequency(&out[4410 * 2], 4410, 2, 44100), 441, 2);
     stream.Stop();
@@ -137,7 +143,7 @@ TEST_F(SoundStreamTest, StopSilencesAndPlayStartsTheNextSound)
     stream.Serialize(node, false);
     EXPECT_EQ(node.GetData().GetString("Name"), "");
 
-    ASSERT_TRUE(stream.Play(WriteTone("bgm/stream_b.ogg", 882), true));
+    ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_b.ogg", 882).c_str(), true));
     out = device.PlayFor(8820);
     EXPECT_NEAR(MeasureFrequency(&out[4410 * 2], 4410, 2, 44100), 882, 2);
     stream.Stop();
@@ -147,7 +153,7 @@ TEST_F(SoundStreamTest, StopSilencesAndPlayStartsTheNextSound)
 TEST_F(SoundStreamTest, VolumeIsMasterTimesScriptHalvedWhenDucked)
 {
     cSoundStream stream;
-    ASSERT_TRUE(stream.Play(WriteTone("bgm/stream_volume.ogg"), true));
+    ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_volume.ogg").c_str(), true));
     const double full = TailRms(device.PlayFor(8820));
     struct Step {
         uint32_t master;
@@ -183,7 +189,7 @@ protected:
 TEST_F(ManualClockTest, FadesReachTheirTargets)
 {
     cSoundStream stream;
-    ASSERT_TRUE(stream.Play(WriteTone("bgm/stream_fade.ogg"), true));
+    ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_fade.ogg").c_str(), true));
     const double full = TailRms(device.PlayFor(8820));
 
     stream.Fade(40, 2000);
@@ -214,7 +220,7 @@ TEST_F(ManualClockTest, FadesReachTheirTargets)
 TEST_F(SoundStreamTest, FadeOutOfZeroStopsAtOnce)
 {
     cSoundStream stream;
-    ASSERT_TRUE(stream.Play(WriteTone("bgm/stream_fadeout0.ogg"), true));
+    ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_fadeout0.ogg").c_str(), true));
     device.PlayFor(4410);
     stream.FadeOut(0);
     EXPECT_EQ(device.Pull(4410), std::vector<int16_t>(4410 * 2, 0));
@@ -226,14 +232,19 @@ TEST_F(SoundStreamTest, FadeOutOfZeroStopsAtOnce)
 TEST_F(SoundStreamTest, RestoringTheSameSoundKeepsItPlaying)
 {
     // 440 Hz for a second, then 880 Hz: a restart would bring the 440 Hz back.
-    TestGame::Get().Write("bgm/stream_keep.ogg", AsText(EncodeOgg(sound_fixtures::ThreeTones(), 2, 44100)));
-    WriteTone("bgm/stream_other.ogg", 1323);
+    const std::string keep = Put("bgm\\stream_keep.ogg", EncodeOgg(ogg_fixtures::ThreeTones(), 2, 44100));
+    const std::string other = PutTone("bgm\\stream_other.ogg", 1323);
+    std::string otherCase = keep;  // the same name in other letters
+    for (char& c : otherCase) {
+        c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    ASSERT_NE(otherCase, keep);
     cSoundStream stream;
-    ASSERT_TRUE(stream.Play("bgm/stream_keep.ogg", true));
+    ASSERT_TRUE(stream.Play(keep.c_str(), true));
     device.PlayFor(44100 + 22050);
 
     cSave node;
-    node.GetData().strings["Name"] = "BGM/Stream_Keep.OGG";
+    node.GetData().strings["Name"] = otherCase;
     node.GetData().ints["Volume"] = 50;
     node.GetData().ints["Loop"] = 1;
     node.SetLoading(true);
@@ -243,11 +254,11 @@ TEST_F(SoundStreamTest, RestoringTheSameSoundKeepsItPlaying)
 
     cSave saved;
     stream.Serialize(saved, false);
-    EXPECT_EQ(saved.GetData().GetString("Name"), "bgm/stream_keep.ogg");  // the name it was played by
+    EXPECT_EQ(saved.GetData().GetString("Name"), keep);  // the name it was played by
     EXPECT_EQ(saved.GetData().GetInt("Volume"), 50);
     EXPECT_EQ(saved.GetData().GetInt("Loop"), 1);
 
-    node.GetData().strings["Name"] = "bgm/stream_other.ogg";
+    node.GetData().strings["Name"] = other;
     stream.Serialize(node, true);
     out = device.PlayFor(8820);
     EXPECT_NEAR(MeasureFrequency(&out[4410 * 2], 4400, 2, 44100), 1323, 3);
@@ -261,11 +272,14 @@ TEST_F(SoundStreamTest, UnplayableFilesPlayNothing)
 {
     std::vector<uint8_t> damaged = EncodeOgg(Tone(441, 44100, 2, 44100, 16000), 2, 44100);
     damaged.resize(200);  // cut inside the headers
-    TestGame::Get().Write("bgm/stream_damaged.ogg", AsText(damaged));
-    TestGame::Get().Write("bgm/stream_garbage.ogg", std::string(5000, '\x5A'));
-    for (const char* name : {"bgm/stream_damaged.ogg", "bgm/stream_garbage.ogg", "bgm/stream_missing.ogg"}) {
+    const std::string names[] = {
+        Put("bgm\\stream_damaged.ogg", damaged),
+        Put("bgm\\stream_garbage.ogg", std::string(5000, '\x5A')),
+        TestGame::Get().Name("bgm\\stream_missing.ogg"),
+    };
+    for (const std::string& name : names) {
         cSoundStream stream;
-        EXPECT_FALSE(stream.Play(name, true)) << name;
+        EXPECT_FALSE(stream.Play(name.c_str(), true)) << name;
         EXPECT_EQ(device.PlayFor(4410), std::vector<int16_t>(4410 * 2, 0)) << name;
         cSave node;
         stream.Serialize(node, false);
@@ -316,13 +330,13 @@ TEST_F(SoundStreamTest, AWorkerThatDoesNotEndIsLeftWithItsOwnState)
     platform::SetClockHook(&clock);
     {
         cSoundStream stream;
-        ASSERT_TRUE(stream.Play(WriteTone("bgm/stream_stuck.ogg", 441), true));
+        ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_stuck.ogg", 441).c_str(), true));
         stream.Fade(50, 1000);  // the worker reads the clock on its next wake-up, and sticks there
         clock.WaitUntilBlocked();
         stream.Stop();  // gives up after three seconds
 
         // The stream goes on with fresh state; the stuck worker's buffer still loops its ring.
-        ASSERT_TRUE(stream.Play(WriteTone("bgm/stream_next.ogg", 882), true));
+        ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_next.ogg", 882).c_str(), true));
         clock.Release();  // the old worker sees its stop, stops its buffer and ends
         const std::vector<int16_t> out = device.PlayFor(8820);
         EXPECT_NEAR(MeasureFrequency(&out[4410 * 2], 4400, 2, 44100), 882, 3);
