@@ -1,5 +1,6 @@
 #include "foundation/sound/sound_buffer.h"
 
+#include "foundation/sound/direct_sound.h"
 #include "foundation/sound/sound_fixtures.h"
 #include "foundation/sound/sound_loader.h"
 #include "foundation/stream.h"
@@ -8,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,6 +133,55 @@ TEST(SoundBuffer, ReloadReplacesTheSound)
     ASSERT_TRUE(sound.Play(false));
     const std::vector<int16_t> out = device.Pull(8820);
     EXPECT_NEAR(MeasureFrequency(out.data(), 8820, 2, 44100), 882, 0.5);
+}
+
+// The whole way out, through SDL's disk driver instead of a sound card: what reaches the
+// "device" is the tone that was loaded.
+TEST(SoundBuffer, ReachesARealOutputThroughTheDiskDriver)
+{
+    const std::filesystem::path raw = std::filesystem::absolute("sound_buffer_disk.raw");
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string driver = before ? before : "";
+    const bool hadDriver = before != nullptr;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as it is fed
+    const std::string name = Put("se\\buffer_disk.ogg", EncodeOgg(ogg_fixtures::Tone(441, 22050, 1, 11025, 12000), 1, 22050));
+    {
+        cSoundBuffer sound;
+        ASSERT_TRUE(cDirectSound::Instance().Open(1));
+        ASSERT_TRUE(sound.Load(name.c_str()));
+        ASSERT_TRUE(sound.Play(false));
+        for (int i = 0; i < 1000 && sound.IsPlaying(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(sound.IsPlaying());
+        cDirectSound::Instance().Close(1);
+    }
+    if (hadDriver) {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+
+    std::ifstream in(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(raw);
+    std::vector<int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    // Half a second of 441 Hz on both sides, between silence.
+    uint32_t first = UINT32_MAX;
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < out.size() / 2; ++i) {
+        if (out[i * 2] != 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    ASSERT_NE(first, UINT32_MAX) << "nothing reached the output";
+    EXPECT_NEAR(last - first, 22050, 20);
+    EXPECT_NEAR(MeasureFrequency(&out[first * 2], 22050, 2, 44100, 0), 441, 0.5);
+    EXPECT_NEAR(MeasureFrequency(&out[first * 2], 22050, 2, 44100, 1), 441, 0.5);
 }
 
 }  // namespace
