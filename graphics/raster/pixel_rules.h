@@ -172,6 +172,7 @@ struct MaskSource {
 
 // Weight forms. Full: the source's own weight. With opacity: the opacity scaled by it.
 struct FullWeight {
+    static constexpr bool kMayBeOpaque = true;
     template <class S>
     RASTER_INLINE static int Scalar(int sourceWeight, int) { return sourceWeight; }
     template <class S, class V>
@@ -179,6 +180,7 @@ struct FullWeight {
 };
 
 struct OpacityWeight {
+    static constexpr bool kMayBeOpaque = false;  // the opacity is below 255
     template <class S>
     RASTER_INLINE static int Scalar(int sourceWeight, int opacity)
     {
@@ -229,7 +231,7 @@ struct NormalRule {
         }
     }
 
-    template <int DC, class V>
+    template <int DC, bool kMayBeOpaque, class V>
     RASTER_INLINE static V Group(V bytes, V v0, V v1, V w0, V w1)
     {
         using namespace simd;
@@ -238,7 +240,7 @@ struct NormalRule {
         const V target0 = Or(v0, opaque);
         const V target1 = Or(v1, opaque);
         // Weight 255 everywhere gives the source itself (with alpha 255) whatever lay below.
-        if (AllEqual(And(w0, w1), 255)) {
+        if (kMayBeOpaque && AllEqual(And(w0, w1), 255)) {
             return PackBytes(target0, target1);
         }
         const bool weightless = AllZero(Or(w0, w1));
@@ -276,7 +278,7 @@ struct OpaqueRule {
         }
     }
 
-    template <int DC, class V>
+    template <int DC, bool kMayBeOpaque, class V>
     RASTER_INLINE static V Group(V, V v0, V v1, V, V)
     {
         const V opaque = simd::And(simd::AlphaLanes<V>(), simd::Splat<V>(DC == 4 ? 255 : 0));
@@ -299,7 +301,7 @@ struct ShiftRule {
     template <int DC, class V>
     RASTER_INLINE static V Vector(V d, V v, V w) { return simd::ShiftLerp(d, v, w); }
 
-    template <int DC, class V>
+    template <int DC, bool kMayBeOpaque, class V>
     RASTER_INLINE static V Group(V bytes, V v0, V v1, V w0, V w1)
     {
         if (simd::AllZero(simd::Or(w0, w1))) {
@@ -338,7 +340,7 @@ struct BlendRule {
         }
     }
 
-    template <int DC, class V>
+    template <int DC, bool kMayBeOpaque, class V>
     RASTER_INLINE static V Group(V bytes, V v0, V v1, V w0, V w1)
     {
         if (!kPlain && simd::AllZero(simd::Or(w0, w1))) {
@@ -355,7 +357,7 @@ RASTER_INLINE void RunGroup(uint8_t* dp, const uint8_t* sp, V opacityLanes, cons
     V bytes = simd::Memory<sizeof(V)>::template Gather<Piece<DC>>(dp, 4 * DC);
     V v0, v1, a0, a1;
     source.Load(sp, v0, v1, a0, a1);
-    V out = Rule::template Group<DC>(bytes, v0, v1,
+    V out = Rule::template Group<DC, Weight::kMayBeOpaque>(bytes, v0, v1,
                                      Weight::template Vector<S>(a0, opacityLanes),
                                      Weight::template Vector<S>(a1, opacityLanes));
     simd::Memory<sizeof(V)>::template Scatter<Piece<DC>>(dp, 4 * DC, out);
