@@ -60,6 +60,10 @@ inline constexpr WParam kMkShift = 0x0004;
 inline constexpr WParam kMkControl = 0x0008;
 inline constexpr WParam kMkMButton = 0x0010;
 
+// In the reserved bits of a key message: Shift and Control as they were when the key went down or
+// up, for keyboard tables read after the keys have been released.
+inline constexpr LParam kKeyShiftHeld = LParam(1) << 25;
+inline constexpr LParam kKeyControlHeld = LParam(1) << 26;
 inline constexpr LParam kKeyAltDown = LParam(1) << 29;        // context code
 inline constexpr LParam kKeyWasDown = LParam(1) << 30;        // auto-repeat
 inline constexpr LParam kKeyReleased = LParam(1) << 31;       // transition state of a key up

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -46,7 +47,8 @@ struct WindowRecord {
     bool shown = false;        // the window's own visible bit
     bool needsPaint = false;
     bool destroying = false;
-    QImage frame;              // the pixels the window shows, from its top-left corner
+    QImage frame;              // the pixels the window shows, from the client area's corner
+    ClientMapping mapping;
     HostWidget* widget = nullptr;
 };
 
@@ -71,6 +73,12 @@ WindowRecord* Find(WindowId window)
     auto it = windows.find(window);
     return it == windows.end() ? nullptr : &it->second;
 }
+
+// The client area's rectangle in widget pixels, and points between the two.
+QRect ClientRect(const WindowRecord& record);
+QSize ClientSizeOf(const WindowRecord& record);
+QPoint WidgetToClient(const WindowRecord& record, QPoint at);
+QPoint ClientToWidget(const WindowRecord& record, QPoint at);
 
 WParam MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -148,7 +156,13 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::black);
         if (WindowRecord* record = Find(id); record && !record->frame.isNull()) {
-            painter.drawImage(0, 0, record->frame);
+            QRect client = ClientRect(*record);
+            if (record->mapping.scaledWidth > 0 && record->mapping.scaledHeight > 0) {
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(client, record->frame);
+            } else {
+                painter.drawImage(client.topLeft(), record->frame);
+            }
         }
     }
 
@@ -191,7 +205,7 @@ protected:
     {
         // Fine-grained wheels and touchpads report fractions of a step; whole steps go out.
         wheelRemainder += event->angleDelta().y();
-        QPoint at = event->position().toPoint();
+        QPoint at = MapToClient(event->position().toPoint());
         WParam flags = MouseFlags(event->buttons(), event->modifiers());
         while (std::abs(wheelRemainder) >= kWheelStep) {
             int32_t step = wheelRemainder > 0 ? kWheelStep : -kWheelStep;
@@ -216,6 +230,8 @@ private:
         bool alt = (event->modifiers() & Qt::AltModifier) != 0 || key == kVkMenu;
         LParam bits = 1;  // repeat count
         bits |= alt ? kKeyAltDown : 0;
+        bits |= (event->modifiers() & Qt::ShiftModifier) ? kKeyShiftHeld : 0;
+        bits |= (event->modifiers() & Qt::ControlModifier) ? kKeyControlHeld : 0;
         if (down) {
             bits |= event->isAutoRepeat() ? kKeyWasDown : 0;
         } else {
@@ -225,9 +241,15 @@ private:
         PostMessage(id, message, key, bits);
     }
 
+    QPoint MapToClient(QPoint at) const
+    {
+        WindowRecord* record = Find(id);
+        return record ? WidgetToClient(*record, at) : at;
+    }
+
     void PostMouse(uint32_t message, QMouseEvent* event)
     {
-        QPoint at = event->position().toPoint();
+        QPoint at = MapToClient(event->position().toPoint());
         PostMessage(id, message, MouseFlags(event->buttons(), event->modifiers()), MakeLParam(at.x(), at.y()));
     }
 
@@ -244,6 +266,58 @@ private:
     const WindowId id;
     int32_t wheelRemainder = 0;
 };
+
+QRect ClientRect(const WindowRecord& record)
+{
+    QSize size = record.widget->size();
+    const ClientMapping& m = record.mapping;
+    int32_t top = std::clamp(m.top, 0, size.height());
+    int32_t width = size.width();
+    int32_t height = size.height() - top;
+    if (m.scaledWidth <= 0 || m.scaledHeight <= 0 || width <= 0 || height <= 0) {
+        return QRect(0, top, width, height);
+    }
+    // The largest size of the client's proportions that fits, in 64 bits against overflow.
+    int64_t fitWidth = width;
+    int64_t fitHeight = int64_t{m.scaledHeight} * width / m.scaledWidth;
+    if (fitHeight > height) {
+        fitHeight = height;
+        fitWidth = int64_t{m.scaledWidth} * height / m.scaledHeight;
+    }
+    return QRect(static_cast<int>((width - fitWidth) / 2), static_cast<int>(top + (height - fitHeight) / 2),
+                 static_cast<int>(fitWidth), static_cast<int>(fitHeight));
+}
+
+QSize ClientSizeOf(const WindowRecord& record)
+{
+    const ClientMapping& m = record.mapping;
+    if (m.scaledWidth > 0 && m.scaledHeight > 0) {
+        return QSize(m.scaledWidth, m.scaledHeight);
+    }
+    return ClientRect(record).size();
+}
+
+QPoint WidgetToClient(const WindowRecord& record, QPoint at)
+{
+    QRect rect = ClientRect(record);
+    QSize size = ClientSizeOf(record);
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        return at - rect.topLeft();
+    }
+    return QPoint(static_cast<int>(int64_t{at.x() - rect.x()} * size.width() / rect.width()),
+                  static_cast<int>(int64_t{at.y() - rect.y()} * size.height() / rect.height()));
+}
+
+QPoint ClientToWidget(const WindowRecord& record, QPoint at)
+{
+    QRect rect = ClientRect(record);
+    QSize size = ClientSizeOf(record);
+    if (size.width() <= 0 || size.height() <= 0) {
+        return at + rect.topLeft();
+    }
+    return QPoint(rect.x() + static_cast<int>(int64_t{at.x()} * rect.width() / size.width()),
+                  rect.y() + static_cast<int>(int64_t{at.y()} * rect.height() / size.height()));
+}
 
 Qt::WindowFlags FlagsForStyle(uint32_t style, uint32_t exStyle, bool owned)
 {
@@ -516,9 +590,57 @@ bool GetClientSize(WindowId window, int32_t& width, int32_t& height)
     if (!record) {
         return false;
     }
-    width = record->widget->width();
-    height = record->widget->height();
+    QSize size = ClientSizeOf(*record);
+    width = size.width();
+    height = size.height();
     return true;
+}
+
+bool SetClientMapping(WindowId window, const ClientMapping& mapping)
+{
+    WindowRecord* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    record->mapping = mapping;
+    record->widget->update();
+    return true;
+}
+
+ClientMapping GetClientMapping(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    return record ? record->mapping : ClientMapping{};
+}
+
+bool ClientToScreen(WindowId window, int32_t& x, int32_t& y)
+{
+    WindowRecord* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    QPoint at = record->widget->mapToGlobal(ClientToWidget(*record, QPoint(x, y)));
+    x = at.x();
+    y = at.y();
+    return true;
+}
+
+bool ScreenToClient(WindowId window, int32_t& x, int32_t& y)
+{
+    WindowRecord* record = Find(window);
+    if (!record) {
+        return false;
+    }
+    QPoint at = WidgetToClient(*record, record->widget->mapFromGlobal(QPoint(x, y)));
+    x = at.x();
+    y = at.y();
+    return true;
+}
+
+QWidget* GetWindowWidget(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    return record ? record->widget : nullptr;
 }
 
 DeviceContext GetDC(WindowId window)
@@ -587,8 +709,9 @@ bool GrabWindow(WindowId window, Frame& frame)
     if (!screen) {
         return false;
     }
-    QPoint at = widget->mapTo(top, QPoint(0, 0));
-    QPixmap picture = screen->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height());
+    QRect client = ClientRect(*record);
+    QPoint at = widget->mapTo(top, client.topLeft());
+    QPixmap picture = screen->grabWindow(top->winId(), at.x(), at.y(), client.width(), client.height());
     if (picture.isNull()) {
         return false;
     }

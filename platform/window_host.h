@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 // The engine's windows, each one Qt widget behind an id. Every call belongs to the main thread.
 // Nothing of Qt exists before the first window is created (or StartApplication runs), and
 // ShutdownApplication removes every widget before the application object goes.
@@ -65,7 +67,24 @@ bool IsWindowVisible(WindowId window);
 // Sends kWmPaint at once when the window is marked for painting.
 bool UpdateWindow(WindowId window);
 bool SetWindowText(WindowId window, const char* sjisTitle);
+// The client area's size: the widget below any menu bar, or the scaled size of a full screen.
 bool GetClientSize(WindowId window, int32_t& width, int32_t& height);
+
+// Where the client area lies in the window's widget: top rows belong to a menu bar; a scaled
+// size (both above 0) is drawn scaled to fit the rest of the widget, centred with black borders.
+// Mouse positions, presentation and the point conversions below follow it.
+struct ClientMapping {
+    int32_t top = 0;
+    int32_t scaledWidth = 0;
+    int32_t scaledHeight = 0;
+};
+bool SetClientMapping(WindowId window, const ClientMapping& mapping);
+ClientMapping GetClientMapping(WindowId window);
+// Between client and global screen coordinates; false for a dead window.
+bool ClientToScreen(WindowId window, int32_t& x, int32_t& y);
+bool ScreenToClient(WindowId window, int32_t& x, int32_t& y);
+// The widget of a window, for the platform's menus, full screen and input script; null when dead.
+QWidget* GetWindowWidget(WindowId window);
 
 // Drawing into a window: a device context names the window it draws to; 0 when there is none.
 using DeviceContext = WindowId;

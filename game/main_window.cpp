@@ -1,0 +1,202 @@
+#include "game/main_window.h"
+
+#include "foundation/sound/direct_sound.h"
+#include "foundation/system.h"
+#include "game/display_link.h"
+#include "game/events.h"
+#include "game/main_menu.h"
+#include "game/option.h"
+#include "graphics/screen.h"
+#include "platform/full_screen.h"
+#include "platform/input_script.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/message_loop.h"
+#include "platform/single_instance.h"
+
+namespace {
+
+constexpr const char* kMainClass = "Zembrak_MainWindow";
+constexpr const char* kMenuClass = "Zembrak_MenuWindow";
+constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kGrey = 0x808080;
+
+}  // namespace
+
+class cMainWindow::impl final : public cWindowImpl, public cMainWindow {
+public:
+    impl() : cWindowImpl(kMainClass), cMainWindow(static_cast<cWindowImpl&>(*this)) {}
+
+    bool Create() override
+    {
+        cSystem& system = cSystem::Instance();
+        int32_t width = system.GetScreenSizeW();
+        int32_t height = system.GetScreenSizeH();
+        platform::AdjustWindowSize(width, height, true);
+        int32_t areaWidth = 0;
+        int32_t areaHeight = 0;
+        platform::GetWorkAreaSize(areaWidth, areaHeight);
+        windowedX = std::max((areaWidth - width) / 2, 0);
+        windowedY = std::max((areaHeight - height) / 2, 0);
+        windowedWidth = width;
+        windowedHeight = height;
+        cCreateInfo info;
+        info.style = kWindowedStyle;
+        info.x = windowedX;
+        info.y = windowedY;
+        info.width = width;
+        info.height = height;
+        if (!cWindowImpl::Create(info)) {
+            return false;
+        }
+        cScreen::SetPresentWindow([]() -> cWindow* { return cMainWindow::Instance(); });
+        // End-to-end runs drive the window from a script when the environment names one.
+        platform::StartInputScript(cWindowImpl::GetHandle());
+        return true;
+    }
+
+    bool SetFullScreen(bool on) override
+    {
+        platform::WindowId hwnd = cWindowImpl::GetHandle();
+        if (IsMoviePlaying() || hwnd == 0 || on == fullScreen) {
+            return false;
+        }
+        if (on) {
+            cMainMenu::Attach(true);
+            if (EnterFullScreenDisplay(hwnd)) {
+                fullScreen = true;
+                return true;
+            }
+        }
+        LeaveFullScreenDisplay(hwnd);
+        fullScreen = false;
+        platform::LeaveWindowFullScreen(hwnd, windowedX, windowedY, windowedWidth, windowedHeight);
+        cMainMenu::Attach(false);
+        return !on;
+    }
+
+    bool IsActive() override { return active; }
+
+protected:
+    void FillWindowClass(platform::WindowClass& windowClass) override
+    {
+        windowClass.style = platform::kCsHRedraw | platform::kCsVRedraw;
+        windowClass.arrowCursor = true;
+        windowClass.hasBackground = true;
+        windowClass.background = kBlack;
+    }
+
+    platform::LResult WindowProc(platform::WindowId hwnd, uint32_t message, platform::WParam wparam,
+                                 platform::LParam lparam) override
+    {
+        if (cEvents::Instance()->OnWindowMessage(message, wparam, lparam)) {
+            return 0;
+        }
+        if (fullScreen && message >= platform::kWmMouseMove && message <= platform::kWmMouseWheel) {
+            if (platform::HighWord(static_cast<uintptr_t>(lparam)) < platform::GetMenuBarHeight()) {
+                cMenuWindow::Instance()->Show();
+            } else {
+                cMenuWindow::Instance()->Hide();
+            }
+        }
+        switch (message) {
+        case platform::kWmCreate:
+            platform::ListenForInstances(cSystem::Instance().GetProductID(), hwnd);
+            cDirectSound::Instance().Open(hwnd);
+            return 0;
+        case platform::kWmDestroy:
+            LeaveFullScreenDisplay(hwnd);
+            cDirectSound::Instance().Close(hwnd);
+            platform::StopListening(cSystem::Instance().GetProductID());
+            platform::PostQuitMessage(0);
+            return 0;
+        case platform::kWmActivate:
+            active = platform::LowWord(wparam) != platform::kWaInactive;
+            return 0;
+        case platform::kWmPaint:
+            if (platform::GetUpdateRect(hwnd)) {
+                cScreen::Instance().DrawToDC(platform::BeginPaint(hwnd));
+            }
+            return 0;
+        case platform::kWmEraseBkgnd:
+            return 0;
+        case platform::kWmClose:
+            cEvents::Instance()->ShowCursor(true);
+            if (platform::MessageBox(hwnd, "終了しますか？", "Vesk! Vosk!", platform::kMbYesNo) == platform::kIdYes) {
+                return platform::DefWindowProc(hwnd, message, wparam, lparam);
+            }
+            return 0;
+        case platform::kWmSize:
+        case platform::kWmSysCommand:
+            if ((message == platform::kWmSize && wparam == platform::kSizeMaximized) ||
+                (message == platform::kWmSysCommand && wparam == kMaximizeCommand)) {
+                if (!IsMoviePlaying()) {
+                    gOption.SetScreenMode(true);
+                    gOption.Save();
+                }
+                return 0;
+            }
+            return platform::DefWindowProc(hwnd, message, wparam, lparam);
+        default:
+            return platform::DefWindowProc(hwnd, message, wparam, lparam);
+        }
+    }
+
+private:
+    bool active = false;
+    bool fullScreen = false;
+    int32_t windowedX = 0;
+    int32_t windowedY = 0;
+    int32_t windowedWidth = 0;
+    int32_t windowedHeight = 0;
+};
+
+cMainWindow* cMainWindow::Instance()
+{
+    static cMainWindow::impl instance;
+    return &instance;
+}
+
+class cMenuWindow::impl final : public cWindowImpl, public cMenuWindow {
+public:
+    impl() : cWindowImpl(kMenuClass), cMenuWindow(static_cast<cWindowImpl&>(*this))
+    {
+        cCreateInfo info;
+        info.style = platform::kWsPopup;
+        info.width = cSystem::Instance().GetScreenSizeW();
+        info.height = platform::GetMenuBarHeight();
+        info.parent = cMainWindow::Instance()->GetHandle().Get();
+        cWindowImpl::Create(info);
+    }
+
+protected:
+    void FillWindowClass(platform::WindowClass& windowClass) override
+    {
+        windowClass.style = platform::kCsHRedraw | platform::kCsVRedraw;
+        windowClass.arrowCursor = true;
+        windowClass.hasBackground = true;
+        windowClass.background = kGrey;
+    }
+
+    platform::LResult WindowProc(platform::WindowId hwnd, uint32_t message, platform::WParam wparam,
+                                 platform::LParam lparam) override
+    {
+        switch (message) {
+        case platform::kWmKillFocus:
+            Hide();
+            return platform::DefWindowProc(hwnd, message, wparam, lparam);
+        case platform::kWmCommand:
+            Hide();
+            platform::PostMessage(cMainWindow::Instance()->GetHandle().Get(), message, wparam, lparam);
+            return 0;
+        default:
+            return platform::DefWindowProc(hwnd, message, wparam, lparam);
+        }
+    }
+};
+
+cMenuWindow* cMenuWindow::Instance()
+{
+    static cMenuWindow::impl instance;
+    return &instance;
+}

@@ -1,0 +1,290 @@
+#include "platform/input_script.h"
+
+#include "platform/app.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/window_host.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct KeyName {
+    const char* name;
+    int key;
+    bool keypad;
+};
+
+constexpr KeyName kNamedKeys[] = {
+    {"Return", Qt::Key_Return, false},       {"Space", Qt::Key_Space, false},
+    {"Escape", Qt::Key_Escape, false},       {"Backspace", Qt::Key_Backspace, false},
+    {"Tab", Qt::Key_Tab, false},             {"Home", Qt::Key_Home, false},
+    {"End", Qt::Key_End, false},             {"PageUp", Qt::Key_PageUp, false},
+    {"PageDown", Qt::Key_PageDown, false},   {"Insert", Qt::Key_Insert, false},
+    {"Delete", Qt::Key_Delete, false},       {"Left", Qt::Key_Left, false},
+    {"Right", Qt::Key_Right, false},         {"Up", Qt::Key_Up, false},
+    {"Down", Qt::Key_Down, false},           {"Apps", Qt::Key_Menu, false},
+    {"Shift", Qt::Key_Shift, false},         {"Control", Qt::Key_Control, false},
+    {"Alt", Qt::Key_Alt, false},             {"NumpadMultiply", Qt::Key_Asterisk, true},
+    {"NumpadAdd", Qt::Key_Plus, true},       {"NumpadSubtract", Qt::Key_Minus, true},
+    {"NumpadDecimal", Qt::Key_Period, true}, {"NumpadDivide", Qt::Key_Slash, true},
+};
+
+bool LookUpKey(const std::string& name, int& key, bool& keypad)
+{
+    keypad = false;
+    for (const KeyName& entry : kNamedKeys) {
+        if (name == entry.name) {
+            key = entry.key;
+            keypad = entry.keypad;
+            return true;
+        }
+    }
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'))) {
+        key = name[0] <= '9' ? Qt::Key_0 + (name[0] - '0') : Qt::Key_A + (name[0] - 'A');
+        return true;
+    }
+    if (name.size() == 7 && name.compare(0, 6, "Numpad") == 0 && name[6] >= '0' && name[6] <= '9') {
+        key = Qt::Key_0 + (name[6] - '0');
+        keypad = true;
+        return true;
+    }
+    if (name.size() >= 2 && name[0] == 'F') {
+        int number = std::atoi(name.c_str() + 1);
+        if (number >= 1 && number <= 12 && name == "F" + std::to_string(number)) {
+            key = Qt::Key_F1 + number - 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SendKeyEvent(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(type, key, modifiers);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+bool WidgetPoint(WindowId window, int32_t x, int32_t y, QWidget*& widget, QPointF& local, QPointF& global)
+{
+    widget = GetWindowWidget(window);
+    if (!widget || !ClientToScreen(window, x, y)) {
+        return false;
+    }
+    global = QPointF(x, y);
+    local = widget->mapFromGlobal(QPoint(x, y));
+    return true;
+}
+
+using Step = std::function<void()>;
+
+bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
+{
+    std::istringstream in(line);
+    std::string first;
+    if (!(in >> first)) {
+        return true;  // blank
+    }
+    if (first == "answer") {
+        std::string value;
+        in >> value;
+        int32_t answer = value == "ok" ? kIdOk : value == "cancel" ? kIdCancel : value == "yes" ? kIdYes
+                                                                   : value == "no"       ? kIdNo
+                                                                                         : 0;
+        if (answer == 0) {
+            return false;
+        }
+        QueueMessageBoxAnswer(answer);
+        return true;
+    }
+    if (first == "menu") {
+        long id = -1;
+        if (!(in >> id) || id < 0 || id > 0xFFFF) {
+            return false;
+        }
+        QueuePopupMenuChoice(static_cast<uint32_t>(id));
+        return true;
+    }
+    char* end = nullptr;
+    long ms = std::strtol(first.c_str(), &end, 10);
+    if (*end != '\0' || ms < 0 || ms > 24L * 3600 * 1000) {
+        return false;
+    }
+    at = static_cast<int>(ms);
+    std::string verb;
+    in >> verb;
+    if (verb == "key") {
+        std::string name;
+        in >> name;
+        int key = 0;
+        bool keypad = false;
+        if (!LookUpKey(name, key, keypad)) {
+            return false;
+        }
+        bool shift = false, control = false, alt = false;
+        for (std::string word; in >> word;) {
+            shift |= word == "shift";
+            control |= word == "ctrl";
+            alt |= word == "alt";
+        }
+        step = [=] { SendScriptKey(window, name, shift, control, alt); };
+        return true;
+    }
+    int32_t x = 0, y = 0;
+    if (!(in >> x >> y)) {
+        return false;
+    }
+    std::string extra;
+    in >> extra;
+    if (verb == "click") {
+        int button = extra == "right" ? 1 : extra == "middle" ? 2 : 0;
+        step = [=] { SendScriptClick(window, x, y, button); };
+        return true;
+    }
+    if (verb == "move") {
+        step = [=] { SendScriptMove(window, x, y); };
+        return true;
+    }
+    if (verb == "wheel" && (extra == "up" || extra == "down")) {
+        bool up = extra == "up";
+        step = [=] { SendScriptWheel(window, x, y, up); };
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool StartInputScript(WindowId window)
+{
+    const char* path = std::getenv(kInputScriptVariable);
+    if (!path || !path[0]) {
+        return false;
+    }
+    EnsureApplication();
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return StartInputScriptText(window, file.readAll().toStdString());
+}
+
+bool StartInputScriptText(WindowId window, const std::string& text)
+{
+    QWidget* widget = GetWindowWidget(window);
+    if (!widget) {
+        return false;
+    }
+    std::vector<std::pair<int, Step>> steps;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        line = line.substr(0, line.find('#'));
+        int at = 0;
+        Step step;
+        if (!ParseLine(window, line, at, step)) {
+            return false;
+        }
+        if (step) {
+            steps.emplace_back(at, std::move(step));
+        }
+    }
+    // Steps of one time run in file order: Qt fires equal single-shot timers in creation order.
+    QPointer<QWidget> guard(widget);
+    for (auto& [at, step] : steps) {
+        QTimer::singleShot(at, widget, [guard, step] {
+            if (guard) {
+                step();
+            }
+        });
+    }
+    return true;
+}
+
+bool SendScriptKey(WindowId window, const std::string& name, bool shift, bool control, bool alt)
+{
+    QWidget* widget = GetWindowWidget(window);
+    int key = 0;
+    bool keypad = false;
+    if (!widget || !LookUpKey(name, key, keypad)) {
+        return false;
+    }
+    Qt::KeyboardModifiers held;
+    if (shift) {
+        SendKeyEvent(widget, QEvent::KeyPress, Qt::Key_Shift, held |= Qt::ShiftModifier);
+    }
+    if (control) {
+        SendKeyEvent(widget, QEvent::KeyPress, Qt::Key_Control, held |= Qt::ControlModifier);
+    }
+    if (alt) {
+        SendKeyEvent(widget, QEvent::KeyPress, Qt::Key_Alt, held |= Qt::AltModifier);
+    }
+    Qt::KeyboardModifiers withKeypad = held | (keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    SendKeyEvent(widget, QEvent::KeyPress, key, withKeypad);
+    SendKeyEvent(widget, QEvent::KeyRelease, key, withKeypad);
+    if (alt) {
+        SendKeyEvent(widget, QEvent::KeyRelease, Qt::Key_Alt, held &= ~Qt::AltModifier);
+    }
+    if (control) {
+        SendKeyEvent(widget, QEvent::KeyRelease, Qt::Key_Control, held &= ~Qt::ControlModifier);
+    }
+    if (shift) {
+        SendKeyEvent(widget, QEvent::KeyRelease, Qt::Key_Shift, held &= ~Qt::ShiftModifier);
+    }
+    return true;
+}
+
+bool SendScriptClick(WindowId window, int32_t x, int32_t y, int button)
+{
+    QWidget* widget = nullptr;
+    QPointF local, global;
+    if (!WidgetPoint(window, x, y, widget, local, global)) {
+        return false;
+    }
+    Qt::MouseButton which = button == 1 ? Qt::RightButton : button == 2 ? Qt::MiddleButton : Qt::LeftButton;
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, which, which, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, which, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+    return true;
+}
+
+bool SendScriptMove(WindowId window, int32_t x, int32_t y)
+{
+    QWidget* widget = nullptr;
+    QPointF local, global;
+    if (!WidgetPoint(window, x, y, widget, local, global)) {
+        return false;
+    }
+    QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+    return true;
+}
+
+bool SendScriptWheel(WindowId window, int32_t x, int32_t y, bool up)
+{
+    QWidget* widget = nullptr;
+    QPointF local, global;
+    if (!WidgetPoint(window, x, y, widget, local, global)) {
+        return false;
+    }
+    QPoint delta(0, up ? kWheelStep : -kWheelStep);
+    QWheelEvent wheel(local, global, QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &wheel);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/message.h"
+
+#include <string>
+
+// Drives a window as a player would, for end-to-end runs without anyone at the keyboard. The
+// environment variable VV_INPUT_SCRIPT names a UTF-8 text file; each line is one step, '#'
+// starts a comment:
+//   <ms> key <name> [shift] [ctrl] [alt]   press and release a key with those held
+//   <ms> click <x> <y> [left|right|middle]   press and release at a client point
+//   <ms> move <x> <y>
+//   <ms> wheel <x> <y> <up|down>            one wheel step
+//   answer <ok|cancel|yes|no>               the answer of the next message box
+//   menu <id>                               the choice of the next pop-up menu (0: dismissed)
+// Times count from the start of the script; points are in client (game) coordinates. Key names:
+// Return Space Escape Backspace Tab Home End PageUp PageDown Insert Delete Left Right Up Down
+// Apps Shift Control Alt F1..F12 A..Z 0..9 Numpad0..Numpad9 NumpadMultiply NumpadAdd
+// NumpadSubtract NumpadDecimal NumpadDivide.
+namespace platform {
+
+inline constexpr const char* kInputScriptVariable = "VV_INPUT_SCRIPT";
+
+// Starts the script the variable names against the window; false when it is unset, unreadable
+// or has a line that cannot be read (nothing is started then).
+bool StartInputScript(WindowId window);
+// The same for a script text.
+bool StartInputScriptText(WindowId window, const std::string& text);
+
+// One step at once, delivered through the window's own event handling.
+bool SendScriptKey(WindowId window, const std::string& name, bool shift, bool control, bool alt);
+bool SendScriptClick(WindowId window, int32_t x, int32_t y, int button);  // 0 left, 1 right, 2 middle
+bool SendScriptMove(WindowId window, int32_t x, int32_t y);
+bool SendScriptWheel(WindowId window, int32_t x, int32_t y, bool up);
+
+}  // namespace platform

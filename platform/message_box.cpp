@@ -1,0 +1,69 @@
+#include "platform/message_box.h"
+
+#include "platform/app.h"
+#include "platform/codepage.h"
+#include "platform/window_host.h"
+
+#include <QMessageBox>
+
+#include <deque>
+
+namespace platform {
+
+namespace {
+
+std::deque<int32_t>& Answers()
+{
+    static std::deque<int32_t>* answers = new std::deque<int32_t>;
+    return *answers;
+}
+
+QString ToQt(const char* sjis)
+{
+    std::string utf8;
+    if (!sjis || !Cp932ToUtf8(sjis, utf8)) {
+        return QString();
+    }
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption, uint32_t type)
+{
+    int32_t first = kIdOk;
+    int32_t second = 0;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (type == kMbYesNo) {
+        first = kIdYes;
+        second = kIdNo;
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    } else if (type == kMbOkCancel) {
+        second = kIdCancel;
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    auto& answers = Answers();
+    if (!answers.empty()) {
+        int32_t answer = answers.front();
+        answers.pop_front();
+        // An answer the box does not offer is taken as closing it, as Escape would.
+        return answer == first || answer == second ? answer : (second ? second : first);
+    }
+    EnsureApplication();
+    QMessageBox box(QMessageBox::NoIcon, ToQt(sjisCaption), ToQt(sjisText), buttons, GetWindowWidget(owner));
+    int result = box.exec();
+    switch (result) {
+    case QMessageBox::Yes: return kIdYes;
+    case QMessageBox::No: return kIdNo;
+    case QMessageBox::Cancel: return kIdCancel;
+    case QMessageBox::Ok: return kIdOk;
+    default: return second ? second : first;
+    }
+}
+
+void QueueMessageBoxAnswer(int32_t answer)
+{
+    Answers().push_back(answer);
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+// The mouse pointer in global screen coordinates. A position set by the program is what
+// GetCursorPos reports until the real pointer moves; the real pointer is warped too where the
+// window system allows. Main thread only.
+namespace platform {
+
+bool GetCursorPos(int32_t& x, int32_t& y);
+bool SetCursorPos(int32_t x, int32_t y);
+// Hides the pointer over every window of the program, or shows it again.
+void ShowPointer(bool show);
+bool IsPointerShown();
+
+}  // namespace platform

@@ -1,0 +1,119 @@
+#include "platform/single_instance.h"
+
+#include "platform/app.h"
+#include "platform/window_host.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kConnectWaitMs = 1000;
+
+std::map<std::string, QLocalServer*>& Servers()
+{
+    static auto* servers = new std::map<std::string, QLocalServer*>;
+    return *servers;
+}
+
+std::string RuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return runtime && runtime[0] == '/' ? runtime : "/tmp";
+}
+
+void BringForward(WindowId window)
+{
+    QWidget* widget = GetWindowWidget(window);
+    if (!widget) {
+        return;
+    }
+    if (widget->isMinimized()) {
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    }
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
+
+}  // namespace
+
+std::string InstanceName(std::string_view productId)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string name = "VeskVosk-";
+    for (unsigned char c : productId) {
+        name += digits[c >> 4];
+        name += digits[c & 15];
+    }
+    return name;
+}
+
+bool ClaimInstance(std::string_view productId)
+{
+    std::string name = InstanceName(productId);
+    std::string path = RuntimeFolder() + "/" + name + ".lock";
+    // Kept open for the life of the process: the lock goes with the process, even after a crash.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return true;  // no lock can be made here: nothing to stop this copy from running
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return true;
+    }
+    ::close(fd);
+    EnsureApplication();
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(name));
+    if (socket.waitForConnected(kConnectWaitMs)) {
+        socket.write("raise\n");
+        socket.waitForBytesWritten(kConnectWaitMs);
+        socket.disconnectFromServer();
+    }
+    return false;
+}
+
+bool ListenForInstances(std::string_view productId, WindowId window)
+{
+    EnsureApplication();
+    std::string name = InstanceName(productId);
+    StopListening(productId);
+    auto* server = new QLocalServer;
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // The lock proves no other copy listens: a socket file left behind by a crash is stale.
+    QLocalServer::removeServer(QString::fromStdString(name));
+    if (!server->listen(QString::fromStdString(name))) {
+        delete server;
+        return false;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, window] {
+        while (QLocalSocket* socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            BringForward(window);
+        }
+    });
+    Servers()[name] = server;
+    return true;
+}
+
+void StopListening(std::string_view productId)
+{
+    auto& servers = Servers();
+    auto found = servers.find(InstanceName(productId));
+    if (found != servers.end()) {
+        found->second->close();
+        delete found->second;
+        servers.erase(found);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,304 @@
+#include "game/events.h"
+
+#include "game/main_menu.h"
+#include "game/main_window.h"
+#include "game/option.h"
+#include "platform/full_screen.h"
+#include "platform/input_script.h"
+#include "platform/joystick.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/message_loop.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+platform::WindowId MainWindow()
+{
+    cMainWindow* window = cMainWindow::Instance();
+    if (window->GetHandle().Get() == 0) {
+        EXPECT_TRUE(window->Create());
+        cMainMenu::Attach(false);
+    }
+    return window->GetHandle().Get();
+}
+
+// The pad as a test sets it.
+platform::JoystickState pad;
+bool padPresent = false;
+
+class Events : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = MainWindow();
+        ASSERT_NE(window, 0u);
+        cOption::SetSettingsPath(folder.Engine("VeskVosk.ini"));
+        saved = gOption;
+        padPresent = false;
+        pad = platform::JoystickState{};
+        platform::SetJoystickSource([](platform::JoystickState& state) {
+            state = pad;
+            return padPresent;
+        });
+        events = cEvents::Instance();
+        events->SetEnabled(true);
+        Drain();
+    }
+    void TearDown() override
+    {
+        Drain();
+        platform::SetJoystickSource({});
+        gOption = saved;
+        cOption::SetSettingsPath("");
+    }
+
+    void Drain()
+    {
+        for (int i = 0; i < 3; ++i) {
+            events->Poll(GAMEMODE_IDLE);
+        }
+    }
+
+    // One frame in the mode; the frame's command.
+    int Frame(GameMode mode)
+    {
+        events->Poll(mode);
+        return events->GetCommand();
+    }
+
+    int Key(GameMode mode, const char* name, bool shift = false, bool alt = false)
+    {
+        EXPECT_TRUE(platform::SendScriptKey(window, name, shift, false, alt)) << name;
+        return Frame(mode);
+    }
+
+    TempFolder folder;
+    cOption saved;
+    platform::WindowId window = 0;
+    cEvents* events = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Events, KeysGiveTheCommandsOfEachModesTables)
+{
+    struct Case {
+        GameMode mode;
+        const char* key;
+        bool shift;
+        int command;
+    };
+    const Case cases[] = {
+        // Idle: only the table of every mode.
+        {GAMEMODE_IDLE, "Return", false, 0}, {GAMEMODE_IDLE, "Space", false, 0}, {GAMEMODE_IDLE, "F2", false, HIDE},
+        {GAMEMODE_IDLE, "Insert", false, 0},
+        // Modal.
+        {GAMEMODE_MODAL, "Space", false, CLICK}, {GAMEMODE_MODAL, "Return", false, CLICK},
+        {GAMEMODE_MODAL, "Escape", false, CANCEL}, {GAMEMODE_MODAL, "Backspace", false, CANCEL},
+        {GAMEMODE_MODAL, "Tab", false, CANCEL}, {GAMEMODE_MODAL, "End", false, CANCEL},
+        {GAMEMODE_MODAL, "PageDown", false, CANCEL}, {GAMEMODE_MODAL, "Numpad3", false, PAGEDOWN},
+        {GAMEMODE_MODAL, "PageUp", false, PAGEUP}, {GAMEMODE_MODAL, "Numpad9", false, PAGEUP},
+        {GAMEMODE_MODAL, "Numpad4", false, LEFT}, {GAMEMODE_MODAL, "Up", false, UP},
+        {GAMEMODE_MODAL, "Numpad2", false, DOWN}, {GAMEMODE_MODAL, "Insert", false, 0},
+        {GAMEMODE_MODAL, "F3", false, LOG},
+        // Message, with the shared table.
+        {GAMEMODE_MESSAGE, "Return", false, OK}, {GAMEMODE_MESSAGE, "Down", false, OK},
+        {GAMEMODE_MESSAGE, "Numpad2", false, OK}, {GAMEMODE_MESSAGE, "Up", false, LOG},
+        {GAMEMODE_MESSAGE, "Numpad8", false, LOG}, {GAMEMODE_MESSAGE, "End", false, AUTO},
+        {GAMEMODE_MESSAGE, "Numpad7", false, AUTO}, {GAMEMODE_MESSAGE, "PageDown", false, SKIP},
+        {GAMEMODE_MESSAGE, "Numpad1", false, SKIP}, {GAMEMODE_MESSAGE, "Space", false, NEXT},
+        {GAMEMODE_MESSAGE, "Backspace", false, LOG}, {GAMEMODE_MESSAGE, "Tab", false, HIDE},
+        {GAMEMODE_MESSAGE, "NumpadSubtract", false, HIDE}, {GAMEMODE_MESSAGE, "NumpadAdd", false, LOG},
+        {GAMEMODE_MESSAGE, "Insert", false, SAVE}, {GAMEMODE_MESSAGE, "Delete", false, LOAD},
+        {GAMEMODE_MESSAGE, "Numpad0", false, SAVE}, {GAMEMODE_MESSAGE, "NumpadDecimal", false, LOAD},
+        {GAMEMODE_MESSAGE, "Insert", true, QSAVE}, {GAMEMODE_MESSAGE, "Delete", true, QLOAD},
+        {GAMEMODE_MESSAGE, "Numpad0", true, QSAVE}, {GAMEMODE_MESSAGE, "Escape", false, 0},
+        // Select and Map.
+        {GAMEMODE_SELECT, "Return", false, CLICK}, {GAMEMODE_SELECT, "Up", false, UP},
+        {GAMEMODE_SELECT, "PageUp", false, LOG}, {GAMEMODE_SELECT, "End", false, 0},
+        {GAMEMODE_MAP, "Numpad6", false, RIGHT}, {GAMEMODE_MAP, "Delete", true, QLOAD},
+        {GAMEMODE_MAP, "Space", false, NEXT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Key(c.mode, c.key, c.shift), c.command)
+            << "mode " << int(c.mode) << " key " << c.key << (c.shift ? " with Shift" : "");
+    }
+}
+
+TEST_F(Events, ButtonsAndWheelFollowTheAssignmentOutsideModal)
+{
+    struct Case {
+        GameMode mode;
+        const char* input;
+        int command;
+    };
+    const Case cases[] = {
+        {GAMEMODE_MESSAGE, "left", CLICK},   {GAMEMODE_MODAL, "left", CLICK},
+        {GAMEMODE_MODAL, "right", CANCEL},   {GAMEMODE_MODAL, "middle", CANCEL},
+        {GAMEMODE_MODAL, "up", PAGEUP},      {GAMEMODE_MODAL, "down", PAGEDOWN},
+        {GAMEMODE_MESSAGE, "up", LOG},       {GAMEMODE_MESSAGE, "down", NEXT},
+        {GAMEMODE_SELECT, "down", NEXT},     {GAMEMODE_IDLE, "up", LOG},
+    };
+    for (const Case& c : cases) {
+        std::string input = c.input;
+        if (input == "up" || input == "down") {
+            ASSERT_TRUE(platform::SendScriptWheel(window, 10, 10, input == "up"));
+        } else {
+            ASSERT_TRUE(platform::SendScriptClick(window, 10, 10, input == "right" ? 1 : input == "middle" ? 2 : 0));
+        }
+        EXPECT_EQ(Frame(c.mode), c.command) << "mode " << int(c.mode) << " " << c.input;
+    }
+    // An assignment of 0, or of a code the pump keeps to itself, gives nothing; Modal ignores both.
+    gOption.CommandWD = 0;
+    gOption.CommandWU = 40;
+    ASSERT_TRUE(platform::SendScriptWheel(window, 10, 10, false));
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+    ASSERT_TRUE(platform::SendScriptWheel(window, 10, 10, true));
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+    ASSERT_TRUE(platform::SendScriptWheel(window, 10, 10, true));
+    EXPECT_EQ(Frame(GAMEMODE_MODAL), PAGEUP);
+    gOption.CommandSP = CANCEL;
+    EXPECT_EQ(Key(GAMEMODE_SELECT, "Space"), CANCEL);
+}
+
+TEST_F(Events, PadGivesEachPressOnceDirectionsBeforeButtons)
+{
+    padPresent = true;
+    pad.x = 0;           // held left
+    pad.buttons = 1;     // and button 1
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), LEFT);
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), OK);  // button 1's default assignment
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+    pad.buttons = 0;
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+    pad.buttons = 1 | 4;
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), OK);
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), HIDE);  // button 3
+    pad.x = 32768;
+    pad.y = 65535;
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), DOWN);
+    pad.x = 65535;
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), RIGHT);
+    pad.buttons = 2;
+    gOption.CommandPad[1] = 0;
+    EXPECT_EQ(Frame(GAMEMODE_MODAL), 0);
+    padPresent = false;  // a pad that cannot be read changes nothing
+    EXPECT_EQ(Frame(GAMEMODE_MODAL), 0);
+}
+
+TEST_F(Events, AltAloneGivesNothingAndAltReturnSwitchesFullScreenAndBack)
+{
+    EXPECT_EQ(Key(GAMEMODE_MESSAGE, "Alt"), 0);
+    EXPECT_EQ(Key(GAMEMODE_MESSAGE, "Return", false, true), 0);  // carried out inside the pump
+    EXPECT_TRUE(platform::IsWindowFullScreen(window));
+    EXPECT_TRUE(gOption.GetScreenMode());
+    EXPECT_NE(folder.ReadUtf8("VeskVosk.ini").find("ScreenMode=1\r\n"), std::string::npos);
+    platform::MenuId bar = cMainMenu::Instance().GetHandle();
+    EXPECT_EQ(platform::GetMenu(cMenuWindow::Instance()->GetHandle().Get()), bar);
+    EXPECT_EQ(platform::GetMenu(window), 0u);
+    platform::MenuItemState state;
+    ASSERT_TRUE(platform::GetMenuItemState(bar, FULLSCREEN, state));
+    EXPECT_TRUE(state.checked);
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(platform::GetClientSize(window, width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    // Asking for the mode the window is in changes nothing.
+    EXPECT_FALSE(cMainWindow::Instance()->SetFullScreen(true));
+
+    ASSERT_TRUE(platform::PostMessage(window, platform::kWmCommand, WINDOW, 0));
+    EXPECT_EQ(Frame(GAMEMODE_MODAL), 0);
+    EXPECT_FALSE(platform::IsWindowFullScreen(window));
+    EXPECT_FALSE(gOption.GetScreenMode());
+    EXPECT_NE(folder.ReadUtf8("VeskVosk.ini").find("ScreenMode=0\r\n"), std::string::npos);
+    EXPECT_EQ(platform::GetMenu(window), bar);
+    ASSERT_TRUE(platform::GetMenuItemState(bar, WINDOW, state));
+    EXPECT_TRUE(state.checked);
+    ASSERT_TRUE(platform::GetClientSize(window, width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+}
+
+TEST_F(Events, PopUpMenuChoiceArrivesInTheNextFrame)
+{
+    platform::QueuePopupMenuChoice(LOG);
+    ASSERT_TRUE(platform::SendScriptClick(window, 10, 10, 1));  // right button: MENU by default
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), LOG);
+    platform::QueuePopupMenuChoice(0);  // dismissed
+    ASSERT_TRUE(platform::SendScriptClick(window, 10, 10, 1));
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+}
+
+TEST_F(Events, AnsweringNoOrCancelLeavesTheGameWhereItWas)
+{
+    platform::QueueMessageBoxAnswer(platform::kIdNo);
+    ASSERT_TRUE(platform::PostMessage(window, platform::kWmCommand, QUIT, 0));
+    EXPECT_TRUE(events->Poll(GAMEMODE_MESSAGE));
+    EXPECT_EQ(events->GetCommand(), 0);
+    EXPECT_TRUE(platform::IsWindow(window));
+    EXPECT_TRUE(events->IsAlive());
+
+    platform::QueueMessageBoxAnswer(platform::kIdCancel);
+    ASSERT_TRUE(platform::PostMessage(window, platform::kWmCommand, TITLE, 0));
+    EXPECT_TRUE(events->Poll(GAMEMODE_MESSAGE));
+    EXPECT_TRUE(events->IsActive());
+    EXPECT_EQ(GetGameMode(), GAMEMODE_MESSAGE);
+}
+
+TEST_F(Events, DisabledInputGivesNoCommandAndRunsNoSystemCommand)
+{
+    events->SetEnabled(false);
+    EXPECT_EQ(GetGameMode(), GAMEMODE_IDLE);
+    ASSERT_TRUE(platform::SendScriptKey(window, "Return", false, false, false));
+    EXPECT_FALSE(events->Poll(GAMEMODE_MESSAGE));
+    EXPECT_EQ(events->GetCommand(), 0);
+    ASSERT_TRUE(platform::SendScriptKey(window, "Return", false, false, true));
+    EXPECT_FALSE(events->Poll(GAMEMODE_MESSAGE));
+    EXPECT_FALSE(platform::IsWindowFullScreen(window));
+    events->SetEnabled(true);
+}
+
+TEST_F(Events, PointerSetByTheGameIsReadBackInClientCoordinates)
+{
+    events->SetMousePos(123, 45);
+    events->Poll(GAMEMODE_IDLE);
+    EXPECT_EQ(events->GetMouseX(), 123);
+    EXPECT_EQ(events->GetMouseY(), 45);
+    ASSERT_TRUE(platform::SendScriptClick(window, 5, 6, 0));
+    events->Poll(GAMEMODE_IDLE);
+    EXPECT_FALSE(events->IsButtonDown());  // the release came last
+}
+
+TEST_F(Events, CommandWordsArriveLikeMenuChoices)
+{
+    ASSERT_TRUE(PostCommandWord("qsave"));
+    EXPECT_EQ(Frame(GAMEMODE_MESSAGE), QSAVE);
+    EXPECT_FALSE(PostCommandWord("title"));
+}
+
+TEST_F(Events, InputScriptNamedByTheEnvironmentDrivesTheWindow)
+{
+    folder.WriteUtf8("script.txt", "answer no\n0 key Insert shift\n");
+    setenv(platform::kInputScriptVariable, folder.Utf8("script.txt").c_str(), 1);
+    bool started = platform::StartInputScript(window);
+    unsetenv(platform::kInputScriptVariable);
+    ASSERT_TRUE(started);
+    int command = 0;
+    // The step is due at once; it runs at the first event round that sees its timer.
+    for (int round = 0; round < 200 && command == 0; ++round) {
+        command = Frame(GAMEMODE_SELECT);
+    }
+    EXPECT_EQ(command, QSAVE);
+    // The script's answer is there for the next question.
+    ASSERT_TRUE(platform::PostMessage(window, platform::kWmCommand, QUIT, 0));
+    EXPECT_TRUE(events->Poll(GAMEMODE_MESSAGE));
+    EXPECT_TRUE(platform::IsWindow(window));
+}
