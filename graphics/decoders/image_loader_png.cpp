@@ -26,6 +26,57 @@ uint32_t ReadBig32(const uint8_t* p)
 // this share of the inflated size is cut short whatever it says.
 constexpr uint64_t kDeflateMaxRatio = 1032;
 
+// The working buffers of one thread's decodes, kept from image to image: pictures are decoded
+// one after another, and mapping fresh memory for each one's rows costs more in page faults
+// than all of the un-filtering. Buffers beyond kKeptBytes are given back after use.
+class PngScratch {
+public:
+    static constexpr size_t kKeptBytes = size_t(16) << 20;
+
+    static PngScratch& Get()
+    {
+        thread_local PngScratch scratch;
+        return scratch;
+    }
+
+    // Null when the memory cannot be had.
+    uint8_t* Rows(size_t n)
+    {
+        if (n > rowCapacity) {
+            rows.reset(new (std::nothrow) uint8_t[n]);
+            rowCapacity = rows ? n : 0;
+        }
+        return rows.get();
+    }
+
+    std::vector<uint8_t>& Compressed()
+    {
+        compressed.clear();
+        return compressed;
+    }
+
+    void Trim()
+    {
+        if (rowCapacity > kKeptBytes) {
+            rows.reset();
+            rowCapacity = 0;
+        }
+        if (compressed.capacity() > kKeptBytes) {
+            std::vector<uint8_t>().swap(compressed);
+        }
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> rows;
+    size_t rowCapacity = 0;
+    std::vector<uint8_t> compressed;
+};
+
+// Gives the buffers back when they are large, however the decode ends.
+struct ScratchTrim {
+    ~ScratchTrim() { PngScratch::Get().Trim(); }
+};
+
 struct PngHeader {
     int32_t width;
     int32_t height;
@@ -172,8 +223,9 @@ bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
         return false;
     }
 
+    ScratchTrim trim;
     uint8_t palette[256][3] = {};  // blue, green, red; entries not given stay black
-    std::vector<uint8_t> compressed;
+    std::vector<uint8_t>& compressed = PngScratch::Get().Compressed();
     for (uint32_t type = chunks.NextChunk(); type != 0 && type != ChunkType("IEND") && type != ChunkType("MEND");
          type = chunks.NextChunk()) {
         const uint8_t* d = chunks.GetData();
@@ -195,10 +247,10 @@ bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
 
     // The inflated size is the only bound on the compressed data: stored blocks and tiny
     // images legitimately inflate to less than they take.
-    std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[inflatedSize]);
+    uint8_t* rows = PngScratch::Get().Rows(size_t(inflatedSize));
     int written = 0;
     if (!rows || compressed.size() > UINT32_MAX ||
-        !cDecodeZIP().Transform(rows.get(), uint32_t(inflatedSize), compressed.data(), uint32_t(compressed.size()),
+        !cDecodeZIP().Transform(rows, uint32_t(inflatedSize), compressed.data(), uint32_t(compressed.size()),
                                 written) ||
         uint64_t(written) != inflatedSize) {
         return false;
@@ -212,7 +264,7 @@ bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
     const uint8_t* previous = zeroRow.data();
     uint8_t* out = image.GetPixels();
     for (int32_t y = 0; y < h.height; ++y, out += imageRow) {
-        uint8_t* row = rows.get() + size_t(y) * (rowBytes + 1);
+        uint8_t* row = rows + size_t(y) * (rowBytes + 1);
         uint8_t* packed = row + 1;
         UnfilterRow(row[0], packed, packed, previous, bpp, rowBytes);
         previous = packed;

@@ -23,40 +23,70 @@ void StorePixel(uint8_t* p, __m128i v)
     std::memcpy(p, &bits, N);
 }
 
-template <size_t N>
-void UnfilterSub(uint8_t* out, const uint8_t* x, size_t length)
+__m128i Load4(const uint8_t* p)
 {
-    __m128i a = _mm_setzero_si128();
-    for (size_t i = 0; i < length; i += N) {
-        a = _mm_add_epi8(a, LoadPixel<N>(x + i));
-        StorePixel<N>(out + i, a);
+    uint32_t v = 0;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(int(v));
+}
+
+void Store4(uint8_t* p, __m128i v)
+{
+    uint32_t bits = uint32_t(_mm_cvtsi128_si32(v));
+    std::memcpy(p, &bits, 4);
+}
+
+// Runs one pixel step along a row. Steps work lane by lane, so for 3-byte pixels the loop may
+// move four bytes at a time: the fourth is the next pixel's first byte, read before this
+// pixel's store overwrites it (the row may be un-filtered in place) and rewritten by the next
+// store. Only the last pixel goes back to three-byte moves.
+template <size_t N, class Step>
+void PixelLoop(uint8_t* out, const uint8_t* x, const uint8_t* prev, size_t length, Step step)
+{
+    if (length < N) {
+        return;
+    }
+    size_t i = 0;
+    __m128i xv = N == 4 || length >= 4 ? Load4(x) : LoadPixel<N>(x);
+    for (; i + N + 4 <= length; i += N) {
+        __m128i result = step(xv, Load4(prev + i));
+        xv = Load4(x + i + N);
+        Store4(out + i, result);
+    }
+    for (; i < length; i += N) {
+        __m128i result = step(xv, LoadPixel<N>(prev + i));
+        if (i + N < length) {
+            xv = LoadPixel<N>(x + i + N);
+        }
+        StorePixel<N>(out + i, result);
     }
 }
 
-template <size_t N>
-void UnfilterAverage(uint8_t* out, const uint8_t* x, const uint8_t* prev, size_t length)
-{
-    const __m128i one = _mm_set1_epi8(1);
+struct SubStep {
     __m128i a = _mm_setzero_si128();
-    for (size_t i = 0; i < length; i += N) {
-        __m128i b = LoadPixel<N>(prev + i);
+    __m128i operator()(__m128i x, __m128i) { return a = _mm_add_epi8(a, x); }
+};
+
+struct AverageStep {
+    __m128i a = _mm_setzero_si128();
+    __m128i operator()(__m128i x, __m128i b)
+    {
         // avg_epu8 rounds up; the odd sums get their 1 taken back.
+        const __m128i one = _mm_set1_epi8(1);
         __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-        a = _mm_add_epi8(LoadPixel<N>(x + i), mean);
-        StorePixel<N>(out + i, a);
+        return a = _mm_add_epi8(x, mean);
     }
-}
+};
 
 __m128i Abs16(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
 
-template <size_t N>
-void UnfilterPaeth(uint8_t* out, const uint8_t* x, const uint8_t* prev, size_t length)
-{
-    const __m128i zero = _mm_setzero_si128();
-    __m128i a = zero;  // 16-bit lanes from here on
-    __m128i c = zero;
-    for (size_t i = 0; i < length; i += N) {
-        __m128i b = _mm_unpacklo_epi8(LoadPixel<N>(prev + i), zero);
+struct PaethStep {
+    __m128i a = _mm_setzero_si128();  // 16-bit lanes
+    __m128i c = _mm_setzero_si128();
+    __m128i operator()(__m128i x, __m128i bytes)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i b = _mm_unpacklo_epi8(bytes, zero);
         __m128i pa = _mm_sub_epi16(b, c);
         __m128i pb = _mm_sub_epi16(a, c);
         __m128i pc = Abs16(_mm_add_epi16(pa, pb));
@@ -68,12 +98,12 @@ void UnfilterPaeth(uint8_t* out, const uint8_t* x, const uint8_t* prev, size_t l
         __m128i takeB = _mm_andnot_si128(takeC, notA);
         __m128i pred = _mm_or_si128(_mm_andnot_si128(notA, a),
                                     _mm_or_si128(_mm_and_si128(takeB, b), _mm_and_si128(takeC, c)));
-        __m128i sum = _mm_add_epi8(LoadPixel<N>(x + i), _mm_packus_epi16(pred, zero));
-        StorePixel<N>(out + i, sum);
+        __m128i sum = _mm_add_epi8(x, _mm_packus_epi16(pred, zero));
         a = _mm_unpacklo_epi8(sum, zero);
         c = b;
+        return sum;
     }
-}
+};
 
 void UnfilterUp(uint8_t* out, const uint8_t* x, const uint8_t* prev, size_t length)
 {
@@ -140,15 +170,16 @@ void UnfilterRow(uint8_t type, uint8_t* out, const uint8_t* filtered, const uint
         const bool four = bpp == 4;
         switch (type) {
         case 1:
-            four ? UnfilterSub<4>(out, filtered, length) : UnfilterSub<3>(out, filtered, length);
+            four ? PixelLoop<4>(out, filtered, previous, length, SubStep())
+                 : PixelLoop<3>(out, filtered, previous, length, SubStep());
             return;
         case 3:
-            four ? UnfilterAverage<4>(out, filtered, previous, length)
-                 : UnfilterAverage<3>(out, filtered, previous, length);
+            four ? PixelLoop<4>(out, filtered, previous, length, AverageStep())
+                 : PixelLoop<3>(out, filtered, previous, length, AverageStep());
             return;
         default:
-            four ? UnfilterPaeth<4>(out, filtered, previous, length)
-                 : UnfilterPaeth<3>(out, filtered, previous, length);
+            four ? PixelLoop<4>(out, filtered, previous, length, PaethStep())
+                 : PixelLoop<3>(out, filtered, previous, length, PaethStep());
             return;
         }
     }
