@@ -6,6 +6,7 @@
 #include "graphics/image.h"
 #include "graphics/raster/blt.h"
 #include "graphics/raster/fill.h"
+#include "graphics/raster/transfer.h"
 
 #include "ratio_reporter.h"
 
@@ -185,8 +186,18 @@ void Register()
 
 }  // namespace
 
+// --narrow measures the 128-bit routines on a processor that has the 256-bit ones.
 int main(int argc, char** argv)
 {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--narrow") == 0) {
+            AllowWideRoutines(false);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     Register();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
