@@ -70,7 +70,7 @@ GstElement* MakeVideoSink(int32_t width, int32_t height, GstElement** appSink)
                         : gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGR", nullptr);
     g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, nullptr);
     gst_caps_unref(caps);
-    *appSink = sink;  // the bin's reference keeps it; this one is released with the player
+    *appSink = sink;  // a reference of its own, dropped by Close
     return bin;
 }
 
