@@ -1,11 +1,12 @@
 #include "game/display_link.h"
 
+#include "foundation/direct_show.h"
 #include "foundation/system.h"
 #include "platform/full_screen.h"
 
 bool IsMoviePlaying()
 {
-    return false;  // no movie can be opened yet
+    return cDirectShow::Instance().IsPlaying();
 }
 
 bool EnterFullScreenDisplay(platform::WindowId window)

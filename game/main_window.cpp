@@ -1,5 +1,6 @@
 #include "game/main_window.h"
 
+#include "foundation/direct_show.h"
 #include "foundation/sound/direct_sound.h"
 #include "foundation/system.h"
 #include "game/display_link.h"
@@ -50,6 +51,8 @@ public:
             return false;
         }
         cScreen::SetPresentWindow([]() -> cWindow* { return cMainWindow::Instance(); });
+        // A movie that starts or closes changes which commands are offered.
+        cDirectShow::SetStateHook([] { BroadcastState(false); });
         // End-to-end runs drive the window from a script when the environment names one.
         platform::StartInputScript(cWindowImpl::GetHandle());
         return true;

@@ -1,5 +1,6 @@
 #include "game/events.h"
 
+#include "foundation/direct_show.h"
 #include "game/main_menu.h"
 #include "game/main_window.h"
 #include "game/option.h"
@@ -8,7 +9,10 @@
 #include "platform/joystick.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "platform/file_system.h"
 #include "platform/message_loop.h"
+#include "platform/movie_player.h"
+#include "platform/test_movie.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +305,44 @@ TEST_F(Events, InputScriptNamedByTheEnvironmentDrivesTheWindow)
     ASSERT_TRUE(platform::PostMessage(window, platform::kWmCommand, QUIT, 0));
     EXPECT_TRUE(events->Poll(GAMEMODE_MESSAGE));
     EXPECT_TRUE(platform::IsWindow(window));
+}
+
+TEST_F(Events, WhileAMoviePlaysSavingAndScreenModesAreRefused)
+{
+    platform::MoviePlayer::SetAudioSinkName("fakesink");
+    platform::TestMovie clip;
+    clip.frames = 100;  // four seconds, far longer than the checks
+    clip.withSound = false;
+    std::string error;
+    ASSERT_TRUE(platform::MakeDirectory(folder.Engine("data")));
+    if (!platform::WriteTestMovie(clip, folder.Utf8("data/clip.ogv"), error)) {
+        GTEST_SKIP() << "no test movie can be made here: " << error;
+    }
+    SetGameMode(GAMEMODE_MESSAGE);
+    cDirectShow& movie = cDirectShow::Instance();
+    ASSERT_TRUE(movie.Open(folder.Engine("data\\clip.ogv"), window));
+    ASSERT_TRUE(movie.Run());  // the start re-greys the menus
+    platform::MenuId bar = cMainMenu::Instance().GetHandle();
+    struct Case {
+        CommandId id;
+        bool enabled;
+    };
+    const Case during[] = {{SAVE, false}, {LOAD, false}, {QSAVE, false}, {WINDOW, false},
+                           {FULLSCREEN, false}, {AUTO, true}, {HIDE, true}};
+    for (const Case& c : during) {
+        platform::MenuItemState state;
+        ASSERT_TRUE(platform::GetMenuItemState(bar, c.id, state));
+        EXPECT_EQ(state.enabled, c.enabled) << int(c.id);
+    }
+    EXPECT_FALSE(IsCommandEnabled(SCREENMODE));
+    EXPECT_FALSE(cMainWindow::Instance()->SetFullScreen(true));
+    platform::SendMessage(window, platform::kWmSysCommand, cMainWindow::kMaximizeCommand, 0);
+    EXPECT_FALSE(platform::IsWindowFullScreen(window));
+    EXPECT_FALSE(gOption.GetScreenMode());
+    movie.Close();  // and the close offers them again
+    platform::MenuItemState state;
+    ASSERT_TRUE(platform::GetMenuItemState(bar, LOAD, state));
+    EXPECT_TRUE(state.enabled);
+    ASSERT_TRUE(platform::GetMenuItemState(bar, FULLSCREEN, state));
+    EXPECT_TRUE(state.enabled);
 }
