@@ -1,5 +1,7 @@
 #include "platform/codepage.h"
 
+#include "platform/cp932_bytes.h"
+
 #include <iconv.h>
 
 #include <cstdint>
@@ -139,11 +141,6 @@ bool IsUserLead(uint8_t b)
     return b >= kUserLeadFirst && b <= kUserLeadLast;
 }
 
-bool IsLead(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // Next code point of valid UTF-8 (shortest form, no surrogates); false at malformed input.
 bool NextCodePoint(std::string_view text, size_t& at, uint32_t& c)
 {
@@ -244,7 +241,7 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out)
             at += 4;
             continue;
         }
-        size_t length = IsLead(b) ? 2 : 1;
+        size_t length = IsCp932Lead(b) ? 2 : 1;
         if (cp932.size() - at < length || !converters.Decode(cp932.substr(at, length), one)) {
             return false;
         }

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/codepage.h"
+#include "platform/cp932_bytes.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,12 +29,6 @@ bool IsSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-// CP932 lead bytes: the byte after one is a trail and never a separator, even 0x5C.
-bool IsLeadByte(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // The non-empty components of an engine path, split by character.
 std::vector<std::string_view> SplitEnginePath(std::string_view path)
 {
@@ -41,7 +36,8 @@ std::vector<std::string_view> SplitEnginePath(std::string_view path)
     size_t start = 0;
     size_t at = 0;
     while (at < path.size()) {
-        if (IsLeadByte(static_cast<uint8_t>(path[at]))) {
+        // A trail byte is never a separator, even 0x5C.
+        if (IsCp932Lead(static_cast<uint8_t>(path[at]))) {
             at += 2;
             continue;
         }
@@ -59,13 +55,11 @@ std::vector<std::string_view> SplitEnginePath(std::string_view path)
     return parts;
 }
 
-std::string FoldAscii(std::string_view name)
+std::string FoldedName(std::string_view name)
 {
     std::string folded(name);
     for (char& c : folded) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
+        c = FoldAscii(c);
     }
     return folded;
 }
@@ -112,7 +106,7 @@ public:
             }
             found = folders.insert_or_assign(key, std::move(names)).first;
         }
-        auto match = found->second.byFolded.find(FoldAscii(name));
+        auto match = found->second.byFolded.find(FoldedName(name));
         return match == found->second.byFolded.end() ? std::string() : match->second;
     }
 
@@ -144,7 +138,7 @@ private:
         }
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            auto [at, inserted] = out.try_emplace(FoldAscii(name), name);
+            auto [at, inserted] = out.try_emplace(FoldedName(name), name);
             if (!inserted && name < at->second) {
                 at->second = name;
             }

@@ -1,6 +1,7 @@
 #include "platform/font_service.h"
 
 #include "platform/codepage.h"
+#include "platform/cp932_bytes.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -35,32 +36,6 @@ constexpr FaceAlias kFaceAliases[] = {
     {"ＭＳ 明朝", "IPAMincho"},       {"MS Mincho", "IPAMincho"},
     {"ＭＳ Ｐ明朝", "IPAPMincho"},     {"MS PMincho", "IPAPMincho"},
 };
-
-bool IsLeadByte(unsigned byte)
-{
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'a' && x <= 'z') {
-            x = static_cast<char>(x - 'a' + 'A');
-        }
-        if (y >= 'a' && y <= 'z') {
-            y = static_cast<char>(y - 'a' + 'A');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // FreeType's library lives for the whole process and is never torn down: fonts held by static
 // objects are released during exit processing, in no order relative to a static library holder.
@@ -102,7 +77,7 @@ bool ChooseFace(const std::string& name, bool bold, FaceChoice& out)
     }
     FcPattern* pattern = FcPatternCreate();
     for (const FaceAlias& alias : kFaceAliases) {
-        if (EqualNoCase(name, alias.name)) {
+        if (EqualAsciiNoCase(name, alias.name)) {
             FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(alias.family));
         }
     }
@@ -165,7 +140,7 @@ std::vector<char16_t> BuildCodeTable()
     };
     for (unsigned lead = 1; lead < 0x100; ++lead) {
         const char one[1] = {static_cast<char>(lead)};
-        if (!IsLeadByte(lead)) {
+        if (!IsCp932Lead(static_cast<uint8_t>(lead))) {
             convert(static_cast<uint16_t>(lead), std::string_view(one, 1));
             continue;
         }

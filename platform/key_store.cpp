@@ -1,5 +1,6 @@
 #include "platform/key_store.h"
 
+#include "platform/cp932_bytes.h"
 #include "platform/display_adapters.h"
 #include "platform/file_system.h"
 #include "platform/system_facts.h"
@@ -15,17 +16,6 @@ namespace platform {
 
 namespace {
 
-char FoldAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return FoldAscii(x) == FoldAscii(y); });
-}
-
 struct Key {
     std::vector<std::pair<std::string, std::unique_ptr<Key>>> subkeys;
     std::vector<std::pair<std::string, std::string>> values;
@@ -33,7 +23,7 @@ struct Key {
     Key* Find(std::string_view name) const
     {
         for (const auto& [subName, subkey] : subkeys) {
-            if (SameName(subName, name)) {
+            if (EqualAsciiNoCase(subName, name)) {
                 return subkey.get();
             }
         }
@@ -239,7 +229,7 @@ bool QueryKeyValue(KeyHandle key, std::string_view name, std::string& bytes)
         return false;
     }
     for (const auto& [valueName, value] : found->values) {
-        if (SameName(valueName, name)) {
+        if (EqualAsciiNoCase(valueName, name)) {
             bytes = value;
             return true;
         }

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include "platform/cp932_bytes.h"
 #include "platform/file_system.h"
 
 #include <climits>
@@ -10,17 +11,6 @@ namespace platform {
 
 namespace {
 
-// Shift-JIS lead bytes; the byte after one is its trail and is never taken on its own.
-bool IsLead(uint8_t b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
-uint8_t Fold(uint8_t b)
-{
-    return b >= 'a' && b <= 'z' ? static_cast<uint8_t>(b - 'a' + 'A') : b;
-}
-
 bool SameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) {
@@ -29,13 +19,13 @@ bool SameName(std::string_view a, std::string_view b)
     for (size_t i = 0; i < a.size(); ++i) {
         auto x = static_cast<uint8_t>(a[i]);
         auto y = static_cast<uint8_t>(b[i]);
-        if (IsLead(x) && i + 1 < a.size()) {
+        if (IsCp932Lead(x) && i + 1 < a.size()) {
             // Equal leads so far, so both texts have a trail here: compared exactly.
             if (x != y || a[i + 1] != b[i + 1]) {
                 return false;
             }
             ++i;
-        } else if (Fold(x) != Fold(y)) {
+        } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
             return false;
         }
     }
@@ -83,7 +73,7 @@ bool SectionName(std::string_view line, std::string_view& name)
     }
     size_t i = 1;
     while (i < line.size() && line[i] != ']') {
-        i += IsLead(static_cast<uint8_t>(line[i])) ? 2 : 1;
+        i += IsCp932Lead(static_cast<uint8_t>(line[i])) ? 2 : 1;
     }
     size_t end = i < line.size() ? i : line.size();
     name = Trim(line.substr(1, end - 1));

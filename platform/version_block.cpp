@@ -1,5 +1,7 @@
 #include "platform/version_block.h"
 
+#include "platform/cp932_bytes.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,25 +33,6 @@ uint32_t Get16(const uint8_t* at)
 uint32_t Get32(const uint8_t* at)
 {
     return Get16(at) | (Get16(at + 2) << 16);
-}
-
-uint8_t FoldAscii(uint8_t c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
-
-// Names and keys are plain ASCII, so folding every byte is safe here.
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(static_cast<uint8_t>(a[i])) != FoldAscii(static_cast<uint8_t>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // One string entry of a block: where its name and value start and their lengths with the NUL.
@@ -233,13 +216,13 @@ bool QueryVersionValue(const uint8_t* block, size_t size, std::string_view key, 
     if (blockSize == 0 || !WalkEntries(block, blockSize, [](const Entry&) {})) {
         return false;
     }
-    if (EqualNoCase(key, "\\VarFileInfo\\Translation")) {
+    if (EqualAsciiNoCase(key, "\\VarFileInfo\\Translation")) {
         value = block + 20;
         length = 4;
         return true;
     }
     constexpr std::string_view kStrings = "\\StringFileInfo\\";
-    if (key.size() < kStrings.size() + 9 || !EqualNoCase(key.substr(0, kStrings.size()), kStrings) ||
+    if (key.size() < kStrings.size() + 9 || !EqualAsciiNoCase(key.substr(0, kStrings.size()), kStrings) ||
         key[kStrings.size() + 8] != '\\') {
         return false;
     }
@@ -249,14 +232,14 @@ bool QueryVersionValue(const uint8_t* block, size_t size, std::string_view key, 
     for (int i = 0; i < 8; ++i) {
         ours[i] = kHex[(translation >> (28 - 4 * i)) & 0xF];
     }
-    if (!EqualNoCase(key.substr(kStrings.size(), 8), std::string_view(ours, 8))) {
+    if (!EqualAsciiNoCase(key.substr(kStrings.size(), 8), std::string_view(ours, 8))) {
         return false;
     }
     std::string_view name = key.substr(kStrings.size() + 9);
     bool found = false;
     WalkEntries(block, blockSize, [&](const Entry& e) {
         std::string_view entryName(reinterpret_cast<const char*>(block + e.name), e.nameLength - 1);
-        if (!found && EqualNoCase(entryName, name)) {
+        if (!found && EqualAsciiNoCase(entryName, name)) {
             found = true;
             value = block + e.value;
             length = static_cast<uint32_t>(e.valueLength);
@@ -280,7 +263,7 @@ bool StampVersionFile(const std::string& nativePath, const std::vector<VersionFi
         return false;
     }
     for (const VersionField& change : changes) {
-        auto same = [&](const auto& entry) { return EqualNoCase(entry.first, change.name); };
+        auto same = [&](const auto& entry) { return EqualAsciiNoCase(entry.first, change.name); };
         auto it = std::find_if(info.strings.begin(), info.strings.end(), same);
         if (it == info.strings.end()) {
             info.strings.emplace_back(change.name, change.value);
