@@ -9,9 +9,11 @@
 #include "platform/joystick.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/message_loop.h"
 #include "platform/movie_player.h"
+#include "platform/pointer.h"
 #include "platform/test_movie.h"
 #include "temp_folder.h"
 
@@ -345,4 +347,37 @@ TEST_F(Events, WhileAMoviePlaysSavingAndScreenModesAreRefused)
     EXPECT_TRUE(state.enabled);
     ASSERT_TRUE(platform::GetMenuItemState(bar, FULLSCREEN, state));
     EXPECT_TRUE(state.enabled);
+}
+
+TEST_F(Events, IdlePointerHidesOnlyWhenTheSettingAsksAndReturnsWithTheMouse)
+{
+    platform::ManualClock clock(1000);
+    platform::SetClockHook(&clock);
+    struct Case {
+        bool setting;
+        bool enabled;
+        uint32_t quiet;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, true, cEvents::kHideCursorMs + 1, false},
+        {true, true, cEvents::kHideCursorMs, true},
+        {false, true, 60000, true},
+        {true, false, 60000, true},
+    };
+    for (const Case& c : cases) {
+        gOption.HideCursor = c.setting ? 1 : 0;
+        ASSERT_TRUE(platform::SendScriptMove(window, 20, 20));
+        events->Poll(GAMEMODE_MESSAGE);  // the move restarts the quiet time and shows the pointer
+        ASSERT_TRUE(platform::IsPointerShown());
+        events->SetEnabled(c.enabled);
+        clock.Advance(c.quiet);
+        events->Poll(GAMEMODE_MESSAGE);
+        EXPECT_EQ(platform::IsPointerShown(), c.shown) << "quiet " << c.quiet << " setting " << c.setting;
+        events->SetEnabled(true);
+    }
+    ASSERT_TRUE(platform::SendScriptMove(window, 21, 20));
+    events->Poll(GAMEMODE_MESSAGE);
+    EXPECT_TRUE(platform::IsPointerShown());
+    platform::SetClockHook(nullptr);
 }
