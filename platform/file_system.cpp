@@ -302,6 +302,17 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to)
     return ok;
 }
 
+// One system call that adds or removes an entry; the parent folder's cached names go after it.
+bool ChangeEntry(std::string_view enginePath, int (*call)(const char* path))
+{
+    std::string path;
+    if (enginePath.empty() || !Translate(enginePath, path) || call(path.c_str()) != 0) {
+        return false;
+    }
+    ForgetParentOf(path);
+    return true;
+}
+
 }  // namespace
 
 bool TranslatePath(std::string_view enginePath, std::string& out)
@@ -348,32 +359,17 @@ PathKind GetPathKind(std::string_view enginePath)
 
 bool MakeDirectory(std::string_view enginePath)
 {
-    std::string path;
-    if (enginePath.empty() || !Translate(enginePath, path) || mkdir(path.c_str(), 0777) != 0) {
-        return false;
-    }
-    ForgetParentOf(path);
-    return true;
+    return ChangeEntry(enginePath, [](const char* path) { return mkdir(path, 0777); });
 }
 
 bool RemoveDirectory(std::string_view enginePath)
 {
-    std::string path;
-    if (enginePath.empty() || !Translate(enginePath, path) || rmdir(path.c_str()) != 0) {
-        return false;
-    }
-    ForgetParentOf(path);
-    return true;
+    return ChangeEntry(enginePath, rmdir);
 }
 
 bool RemoveFile(std::string_view enginePath)
 {
-    std::string path;
-    if (enginePath.empty() || !Translate(enginePath, path) || unlink(path.c_str()) != 0) {
-        return false;
-    }
-    ForgetParentOf(path);
-    return true;
+    return ChangeEntry(enginePath, unlink);
 }
 
 bool MovePath(std::string_view fromPath, std::string_view toPath)
