@@ -1,8 +1,7 @@
 #include "game/display_link.h"
 
+#include "foundation/direct_draw.h"
 #include "foundation/direct_show.h"
-#include "foundation/system.h"
-#include "platform/full_screen.h"
 
 bool IsMoviePlaying()
 {
@@ -11,9 +10,11 @@ bool IsMoviePlaying()
 
 bool EnterFullScreenDisplay(platform::WindowId window)
 {
-    cSystem& system = cSystem::Instance();
-    return platform::EnterWindowFullScreen(window, system.GetScreenSizeW(), system.GetScreenSizeH());
+    return cDirectDraw::Instance().EnterFullScreen(window);
 }
 
-// The window's own placement is restored by the main window.
-void LeaveFullScreenDisplay(platform::WindowId) {}
+// The window's own placement is restored by the main window afterwards.
+void LeaveFullScreenDisplay(platform::WindowId window)
+{
+    cDirectDraw::Instance().LeaveFullScreen(window);
+}
