@@ -1,37 +1,19 @@
 #include "foundation/api_ini_file.h"
 
-#include "platform/file_system.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
 class IniFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/vv_ini_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        ASSERT_TRUE(platform::ToEnginePath(folder + "/VeskVosk.ini", path));
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    std::string Contents() const { return folder.ReadUtf8("VeskVosk.ini"); }
 
-    std::string Contents()
-    {
-        std::ifstream in(folder + "/VeskVosk.ini", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string folder;
-    std::string path;
+    TempFolder folder;
+    std::string path = folder.Engine("VeskVosk.ini");
 };
 
 TEST_F(IniFile, ValuesGoToTheChosenSectionAndComeBack)

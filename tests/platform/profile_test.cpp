@@ -1,15 +1,11 @@
 #include "platform/profile.h"
 
 #include "platform/file_system.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -180,23 +176,10 @@ TEST(Profile, WritesThatWouldBreakOtherEntriesAreRefused)
 
 class ProfileFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/vv_profile_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        ASSERT_TRUE(platform::ToEnginePath(folder + "/Settings.ini", path));
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+    std::string Contents() const { return folder.ReadUtf8("Settings.ini"); }
 
-    std::string Contents()
-    {
-        std::ifstream in(folder + "/Settings.ini", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::string folder;
-    std::string path;  // engine form
+    TempFolder folder;
+    std::string path = folder.Engine("Settings.ini");  // engine form
 };
 
 TEST_F(ProfileFile, MissingFileReadsDefaultsAndWritingCreatesIt)
