@@ -1,13 +1,10 @@
 #include "foundation/api_version.h"
 
-#include "platform/file_system.h"
 #include "platform/version_block.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,24 +42,16 @@ TEST(Version, RunningProgramReadsItsOwnBlock)
 
 class VersionCopy : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/vv_version_copy_XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        std::filesystem::copy_file("/proc/self/exe", folder + "/program");
-        ASSERT_TRUE(platform::ToEnginePath(folder + "/program", path));
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { std::filesystem::copy_file("/proc/self/exe", folder.Utf8("program")); }
 
-    std::string folder;
-    std::string path;  // engine form of the copy
+    TempFolder folder;
+    std::string path = folder.Engine("program");
 };
 
 TEST_F(VersionCopy, StampedCopyReadsTheNewVersion)
 {
     std::string error;
-    ASSERT_TRUE(platform::StampVersionFile(folder + "/program", {{"FileVersion", "1.2.3.5"}}, error)) << error;
+    ASSERT_TRUE(platform::StampVersionFile(folder.Utf8("program"), {{"FileVersion", "1.2.3.5"}}, error)) << error;
     cAPI_Version version;
     ASSERT_TRUE(version.Load(path.c_str()));
     std::string value;
@@ -76,16 +65,15 @@ TEST_F(VersionCopy, NothingIsReadBeforeALoadOrAfterAFailedOne)
 {
     std::vector<uint8_t> block;
     uint64_t offset = 0;
-    ASSERT_TRUE(platform::ReadVersionBlock(folder + "/program", block, &offset));
+    ASSERT_TRUE(platform::ReadVersionBlock(folder.Utf8("program"), block, &offset));
     {
         // The first text's name length pointing past the block.
-        std::fstream file(folder + "/program", std::ios::in | std::ios::out | std::ios::binary);
+        std::fstream file(folder.Utf8("program"), std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(static_cast<std::streamoff>(offset + platform::kVersionHeaderSize));
         file.write("\xFF\xFF", 2);
     }
-    std::ofstream(folder + "/empty.exe").put('x');
-    std::string empty;
-    ASSERT_TRUE(platform::ToEnginePath(folder + "/empty.exe", empty));
+    std::ofstream(folder.Utf8("empty.exe")).put('x');
+    std::string empty = folder.Engine("empty.exe");
 
     cAPI_Version version;
     std::string value = "kept";
