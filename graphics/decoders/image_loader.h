@@ -13,7 +13,8 @@ public:
 };
 
 // The format is chosen by the first bytes: "BM", the PNG signature, the MNG signature, "8BPS",
-// tested in that order from the start of the stream. Null when none matches.
+// tested in that order from the start of the stream. Null when none matches; the caller owns the
+// loader.
 cImageLoader* CreateImageLoader(cStream& stream);
 
 // One image (the first frame of an animation, the composite of a layered file).
