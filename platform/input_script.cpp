@@ -204,8 +204,8 @@ bool StartInputScriptText(WindowId window, const std::string& text)
     }
     // Steps of one time run in file order: Qt fires equal single-shot timers in creation order.
     QPointer<QWidget> guard(widget);
-    for (auto& [at, step] : steps) {
-        QTimer::singleShot(at, widget, [guard, step] {
+    for (const auto& entry : steps) {
+        QTimer::singleShot(entry.first, widget, [guard, step = entry.second] {
             if (guard) {
                 step();
             }
