@@ -1,6 +1,9 @@
 #include "foundation/sound/sound_fixtures.h"
 
 #include "foundation/sound/direct_sound.h"
+#include "foundation/sound/sound_loader.h"
+#include "foundation/stream.h"
+#include "foundation/test_game.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,28 @@ std::vector<int16_t> OpenDevice::PlayFor(uint32_t frames)
         out.insert(out.end(), part.begin(), part.end());
     }
     return out;
+}
+
+std::string Put(std::string_view relative, std::string_view bytes)
+{
+    TestGame::Get().Write(relative, bytes);
+    return TestGame::Get().Name(relative);
+}
+
+std::string Put(std::string_view relative, const std::vector<uint8_t>& bytes)
+{
+    return Put(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::vector<int16_t> Decode(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> copy = bytes;
+    cStream stream(copy.data(), uint32_t(copy.size()));
+    cSoundLoader loader;
+    EXPECT_TRUE(loader.Open(stream));
+    std::vector<int16_t> pcm(loader.GetSize() / 2);
+    loader.Read(pcm.data(), loader.GetSize());
+    return pcm;
 }
 
 }  // namespace sound_fixtures

@@ -2,11 +2,20 @@
 #include "platform/audio_device.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Test material for the sound classes: measures of tones, and an output that the test pulls by
 // hand. The sounds themselves come from tools/oggfixtures.
 namespace sound_fixtures {
+
+// Writes a file into the test game's data folder; returns its logical name.
+std::string Put(std::string_view relative, std::string_view bytes);
+std::string Put(std::string_view relative, const std::vector<uint8_t>& bytes);
+
+// The whole of an Ogg Vorbis file decoded by the engine's loader.
+std::vector<int16_t> Decode(const std::vector<uint8_t>& bytes);
 
 // Frequency of the dominant tone on one channel of interleaved samples, from the mean spacing
 // of its rising zero crossings (0 when there are fewer than two).

@@ -23,33 +23,12 @@
 namespace {
 
 using ogg_fixtures::EncodeOgg;
+using sound_fixtures::Decode;
 using sound_fixtures::MeasureFrequency;
 using sound_fixtures::MeasureRms;
 using sound_fixtures::OpenDevice;
+using sound_fixtures::Put;
 using ogg_fixtures::Tone;
-
-// Writes a game file; returns its logical name.
-std::string Put(std::string_view relative, std::string_view bytes)
-{
-    TestGame::Get().Write(relative, bytes);
-    return TestGame::Get().Name(relative);
-}
-
-std::string Put(std::string_view relative, const std::vector<uint8_t>& bytes)
-{
-    return Put(relative, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-std::vector<int16_t> Decode(const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> copy = bytes;
-    cStream stream(copy.data(), uint32_t(copy.size()));
-    cSoundLoader loader;
-    EXPECT_TRUE(loader.Open(stream));
-    std::vector<int16_t> pcm(loader.GetSize() / 2);
-    loader.Read(pcm.data(), loader.GetSize());
-    return pcm;
-}
 
 // Index of the first frame with sound, where the worker started the buffer.
 uint32_t FirstSound(const std::vector<int16_t>& out)
