@@ -5,17 +5,13 @@
 #include "platform/full_screen.h"
 #include "platform/window_host.h"
 
+#include "application_end.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace platform;
-
-class ApplicationEnd : public ::testing::Environment {
-public:
-    void TearDown() override { ShutdownApplication(); }
-};
-const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
 
 TEST(DirectDraw, DepthPrefers24Then32Then16AmongModesOfTheSize)
 {

@@ -7,6 +7,8 @@
 #include "platform/window_host.h"
 #include "temp_folder.h"
 
+#include "application_end.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,12 +17,6 @@
 namespace {
 
 using namespace platform;
-
-class ApplicationEnd : public ::testing::Environment {
-public:
-    void TearDown() override { ShutdownApplication(); }
-};
-const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
 
 // Bounds the polls of a movie of under half a second, so a movie that never ends fails.
 constexpr int kMaxPolls = 3000;

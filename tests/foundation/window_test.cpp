@@ -3,6 +3,8 @@
 #include "platform/app.h"
 #include "platform/message_loop.h"
 
+#include "application_end.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +13,6 @@
 namespace {
 
 using namespace platform;
-
-class ApplicationEnd : public ::testing::Environment {
-public:
-    void TearDown() override { ShutdownApplication(); }
-};
-const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
 
 // A window class of the kind the program derives: one object that is both faces.
 class cTestWindow : public cWindowImpl, public cWindow {

@@ -10,6 +10,8 @@
 
 #include "byte_compare.h"
 
+#include "application_end.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,12 +20,6 @@
 namespace {
 
 using namespace platform;
-
-class ApplicationEnd : public ::testing::Environment {
-public:
-    void TearDown() override { ShutdownApplication(); }
-};
-const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
 
 // Stands in for the game's main window.
 class cShowWindow : public cWindowImpl, public cWindow {

@@ -3,6 +3,8 @@
 #include "platform/virtual_keys.h"
 #include "platform/window_host.h"
 
+#include "application_end.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,13 +22,6 @@
 namespace {
 
 using namespace platform;
-
-// Ends the application after the last test, as the program's main() does.
-class ApplicationEnd : public ::testing::Environment {
-public:
-    void TearDown() override { ShutdownApplication(); }
-};
-const auto* const applicationEnd = ::testing::AddGlobalTestEnvironment(new ApplicationEnd);
 
 struct Seen {
     WindowId window;
