@@ -69,8 +69,7 @@ const bool quickSaveRead = (RefreshQuickSave(), true);
 
 bool ChapterIsEmpty()
 {
-    const char* chapter = cKernelSystem::GetChapter();
-    return !chapter || !chapter[0];
+    return cKernelSystem::Instance()->GetChapter().empty();
 }
 
 }  // namespace
@@ -129,7 +128,7 @@ bool IsCommandEnabled(int8_t id)
     bool modal = currentMode == GAMEMODE_MODAL;
     switch (id) {
     case HIDE: return currentMode != GAMEMODE_MAP && !modal;
-    case LOG: return cMsgLog::Count() != 0 && !modal;
+    case LOG: return cMsgLog::Instance()->Count() != 0 && !modal;
     case AUTO:
     case SKIP: return currentMode == GAMEMODE_MESSAGE;
     case SAVE:
@@ -153,13 +152,13 @@ std::string MakeWindowTitle(const char* chapter)
 
 void BroadcastState(bool refresh)
 {
-    std::string title = MakeWindowTitle(cKernelSystem::GetChapter());
+    std::string title = MakeWindowTitle(cKernelSystem::Instance()->GetChapter().c_str());
     platform::WindowId window = cMainWindow::Instance()->GetHandle().Get();
     if (window != 0) {
         platform::SetWindowText(window, title.c_str());
     }
     if (refresh) {
-        quickSave = cKernel::HasQuickSave();
+        quickSave = cKernel::Instance()->HasQuickSave();
     }
     // A copy: an observer may create or destroy observers while it is being told.
     std::set<cStateObserver*> observers = cStateObserver::Observers();
@@ -172,7 +171,7 @@ void BroadcastState(bool refresh)
 
 void RefreshQuickSave()
 {
-    quickSave = cKernel::HasQuickSave();
+    quickSave = cKernel::Instance()->HasQuickSave();
 }
 
 bool GetQuickSaveFlag()

@@ -386,7 +386,7 @@ private:
             if (platform::MessageBox(MainHandle(), "タイトル画面に戻ります", kCaption, platform::kMbOkCancel) ==
                 platform::kIdOk) {
                 enabled = false;
-                cScript::Main().Start(cSystem::Instance().GetStartupScript());
+                cScript::Instance()->Start(cSystem::Instance().GetStartupScript());
                 cScreen& display = cScreen::Instance();
                 display.Fill(RgbColor{});
                 display.Present(false);

@@ -1,7 +1,17 @@
 #include "game/msg_log.h"
 
-// No message is recorded yet.
-uint32_t cMsgLog::Count()
+// The backlog is not built yet: nothing is recorded.
+class cMsgLog::impl : public cMsgLog {
+public:
+    void Clear() override {}
+    void Add(const cData&) override {}
+    int Count() override { return 0; }
+    bool Get(uint32_t, cData&) override { return false; }
+    void Serialize(cSave&, bool) override {}
+};
+
+cMsgLog* cMsgLog::Instance()
 {
-    return 0;
+    static impl instance;
+    return &instance;
 }

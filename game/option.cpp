@@ -239,8 +239,8 @@ void cOption::SetFont(const char* face, bool bold)
     impl& settings = Impl();
     settings.FontName = face ? face : "";
     settings.FontBold = bold ? 1 : 0;
-    cMsgBox::SetFont(settings.FontName.c_str(), bold);
-    cMsg::Restart();
+    cMsgBox::Instance()->SetFont(settings.FontName.c_str(), bold);
+    cMsg::Instance()->Restart();
 }
 
 void cOption::SetScreenMode(bool fullScreen)

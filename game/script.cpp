@@ -1,17 +1,22 @@
 #include "game/script.h"
 
-namespace {
-
-// Scripts cannot be read yet: every start fails.
-class cNoScript final : public cScript {
+// The interpreter is not built yet: no script starts and no step runs.
+class cScript::impl : public cScript {
 public:
     bool Start(const char*) override { return false; }
+    void Stop() override {}
+    bool Step() override { return false; }
+    void Serialize(cSave&, bool) override {}
 };
 
-}  // namespace
-
-cScript& cScript::Main()
+cScript* cScript::Instance()
 {
-    static cNoScript instance;
-    return instance;
+    static impl instance;
+    return &instance;
+}
+
+cScript* cScript::RoomInstance()
+{
+    static impl instance;
+    return &instance;
 }

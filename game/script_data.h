@@ -1,0 +1,59 @@
+#pragma once
+#include "foundation/smart_ptr.h"
+
+#include <cstdint>
+#include <string>
+
+class cSave;
+
+// One open script file: its lines, the next line to process, the line a loaded game resumes at,
+// the return stack of its label calls and its read-text record. Copies share one state; a new
+// object has an empty state of its own. Main thread only.
+class cScriptData {
+public:
+    cScriptData();
+    ~cScriptData();
+    cScriptData(const cScriptData&) = default;
+    cScriptData& operator=(const cScriptData&) = default;
+
+    // Clear, mark the file seen, then read "script/" + fileName whole and bind the read record to
+    // the name. False, reported, when the file cannot be read or is empty.
+    bool Load(const char* fileName);
+    // No file, no lines, empty return stack, lines 0; the read record committed and unbound.
+    void Clear();
+    // The line at the current index, without advancing. At the end of the file a label call
+    // returns to its caller first; false at the end of the file.
+    bool ReadLine(std::string& line);
+    void Advance();
+    // Whether the current line was read in an earlier pass.
+    bool IsLineRead() const;
+    void SetResumePoint();
+    void RestoreResumePoint();
+    // The index of the line "#" + label (bytes compared exactly), -1 when none.
+    int32_t FindLabel(const char* label) const;
+    // False, reported, when the label is missing.
+    bool Jump(const char* label);
+    // Jump, remembering the current line for Return.
+    bool CallLabel(const char* label);
+    // Back to the line of the latest label call; false when none is open.
+    bool Return();
+    // Skips one line, or one braced block with the blocks nested in it.
+    bool SkipBlock();
+    // Moves past the next "END" line or the next "CASE" line holding value; braced blocks are
+    // skipped whole.
+    bool SkipToCase(int value);
+    // Moves past the next "END" line.
+    bool SkipToEnd();
+    // Exchanges the position with a node; loading reads the file again.
+    void Serialize(cSave& node, bool loading);
+    // The message, with the file name and the line, to the diagnostic trace; false.
+    bool ReportError(const char* message);
+
+    const std::string& GetFileName() const;
+    int32_t GetLine() const;
+
+    class impl;
+
+private:
+    smart_ptr<impl> m_impl;
+};
