@@ -1,5 +1,7 @@
 #include "game/msg_data.h"
 
+#include "foundation/sjis.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
