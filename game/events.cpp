@@ -241,7 +241,7 @@ public:
         if (!DrainMessages(mode, true)) {
             return false;
         }
-        cKernelSound::Update();
+        cKernelSound::Instance()->Update();
         if (activity.GetElapsed() > kHideCursorMs && gOption.HideCursor && enabled) {
             ShowCursor(false);
         }

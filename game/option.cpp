@@ -133,7 +133,7 @@ bool cOption::Load()
     ReadUnsigned(ini, "VolumeENV", VolumeENV);
     ReadUnsigned(ini, "VolumeVO", VolumeVO);
     ReadUnsigned(ini, "VolumeSE", VolumeSE);
-    cKernelSound::ApplyVolumes();
+    cKernelSound::Instance()->ApplyVolumes();
     ReadFlag(ini, "NoSystemSE", NoSystemSE);
     ReadFlag(ini, "NoVoiceStop", NoVoiceStop);
     ReadFlag(ini, "AutoMute", AutoMute);
