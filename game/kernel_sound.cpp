@@ -6,6 +6,7 @@
 #include "foundation/str_to_int.h"
 #include "foundation/str_util.h"
 #include "foundation/string_list.h"
+#include "game/kernel.h"
 #include "game/option.h"
 
 #include <cstdlib>
@@ -42,6 +43,7 @@ void StreamCommand(cSoundStream& stream, const char* folder, const char* argumen
         const bool loop = std::strcmp(params.Get(1), "noloop") != 0;
         stream.Stop();
         if (*word) {
+            cKernel::Instance()->MarkSeen(word);
             stream.Play((std::string(folder) + word).c_str(), loop);
         }
     }
@@ -126,6 +128,7 @@ public:
         const int32_t count = StrEqualNoCase(word, "random") ? StrToInt(params.Get(2)) : 0;
         se.Stop();
         if (!name.empty()) {
+            cKernel::Instance()->MarkSeen(name.c_str());  // without the random number
             std::string file = "se/" + name;
             if (count > 0) {
                 file += std::to_string(std::rand() % count);

@@ -3,6 +3,7 @@
 #include "foundation/save.h"
 #include "foundation/sound/sound_fixtures.h"
 #include "foundation/test_game.h"
+#include "game/kernel.h"
 #include "game/option.h"
 #include "platform/clock.h"
 #include "tools/oggfixtures/ogg_fixtures.h"
@@ -244,6 +245,70 @@ TEST_F(KernelSoundTest, StreamWordsAreCaseSensitiveAndTakeTheirDefaults)
             }
         }
     }
+}
+
+// The seen marks the sound kernel asks for, and nothing else.
+class MarkRecorder final : public cKernel {
+public:
+    MarkRecorder() { cKernel::InstallForTest(this); }
+    ~MarkRecorder() override { cKernel::InstallForTest(nullptr); }
+
+    void MarkSeen(const char* fileName) override { marks.emplace_back(fileName); }
+    bool Command(const char*, const char*) override { return Unexpected(); }
+    bool Message(const char*, const char*, const char*, bool) override { return Unexpected(); }
+    int Select(const std::vector<std::string>&, const char*) override { return Unexpected(); }
+    bool SetValue(const char*, int) override { return Unexpected(); }
+    int Evaluate(const char*) override { return Unexpected(); }
+    bool Save(int) override { return Unexpected(); }
+    bool Load(int) override { return Unexpected(); }
+    bool SaveToFile(const char*) override { return Unexpected(); }
+    bool LoadFromFile(const char*) override { return Unexpected(); }
+    bool GetSaveInfo(cSaveInfo&, int) override { return Unexpected(); }
+    bool HasQuickSave() override { return Unexpected(); }
+    int GetLatestSlot() override { return Unexpected(); }
+
+    std::vector<std::string> marks;
+
+private:
+    static bool Unexpected()
+    {
+        ADD_FAILURE() << "the sound kernel asked the kernel for more than a seen mark";
+        return false;
+    }
+};
+
+TEST_F(KernelSoundTest, EveryPieceAndEffectPlayedIsMarkedSeen)
+{
+    MarkRecorder kernel;
+    using Marks = std::vector<std::string>;
+    struct Case {
+        bool (cKernelSound::*command)(const char*);
+        const char* argument;
+        Marks marks;
+    };
+    const Case cases[] = {
+        {&cKernelSound::CmdBGM, "BGM01", {"BGM01"}},
+        {&cKernelSound::CmdBGM, "BGM01 noloop", {"BGM01"}},
+        {&cKernelSound::CmdBGM, "FADEOUT", {"FADEOUT"}},
+        {&cKernelSound::CmdBGM, "fadeout", {}},
+        {&cKernelSound::CmdBGM, "fade 50 100", {}},
+        {&cKernelSound::CmdBGM, "volume 50", {}},
+        {&cKernelSound::CmdBGM, "", {}},
+        {&cKernelSound::CmdENV, "ENV_044", {"ENV_044"}},
+        {&cKernelSound::CmdENV, "", {}},
+        {&cKernelSound::CmdSE, "mark_hit random 2", {"mark_hit"}},
+        {&cKernelSound::CmdSE, "rain loop", {"rain"}},
+        {&cKernelSound::CmdSE, "", {}},
+    };
+    for (const Case& c : cases) {
+        kernel.marks.clear();
+        EXPECT_TRUE((sound->*c.command)(c.argument));
+        EXPECT_EQ(kernel.marks, c.marks) << "\"" << c.argument << "\"";
+    }
+    kernel.marks.clear();
+    sound->PlayVoice("mark_voice");
+    sound->PlaySystemSE(3);
+    EXPECT_EQ(kernel.marks, Marks{});
 }
 
 class KernelSoundClockTest : public KernelSoundTest {
