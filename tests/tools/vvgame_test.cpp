@@ -1,0 +1,38 @@
+// The vvgame command writes its built-in games.
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int RunTool(const std::string& arguments)
+{
+    return std::system((std::string(VVGAME_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
+}
+
+TEST(VvGame, WritesTheMinimalGameWithItsProgramLink)
+{
+    TempFolder folder;
+    const std::string out = folder.Utf8("game");
+    ASSERT_EQ(RunTool("minimal '" + out + "' --program /opt/vv/VeskVosk"), 0);
+    for (const char* file : {"data/system/config.ini", "data/script/_start.txt", "data/sys_if_main.mng",
+                             "data/sys_if_select.mng", "data/sys_anime_wait.mng", "data/img/bg.png",
+                             "data/bgm/theme.ogg", "Help/index.htm"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(out + "/" + file)) << file;
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(out + "/VeskVosk"), "/opt/vv/VeskVosk");
+}
+
+TEST(VvGame, RefusesUnknownGamesAndArguments)
+{
+    TempFolder folder;
+    EXPECT_NE(RunTool("nothing '" + folder.Utf8("x") + "'"), 0);
+    EXPECT_NE(RunTool("minimal '" + folder.Utf8("x") + "' --link /x"), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.Utf8("x")));
+}
+
+}  // namespace
