@@ -9,10 +9,8 @@ public:
 
 cAPI_File::cAPI_File() : m_impl(new impl) {}
 
-cAPI_File::~cAPI_File()
-{
-    Close();
-}
+// The platform file drops uncommitted contents when it goes.
+cAPI_File::~cAPI_File() = default;
 
 bool cAPI_File::Create(const char* path)
 {
@@ -29,9 +27,9 @@ bool cAPI_File::OpenWrite(const char* path)
     return m_impl->file.Open(path ? path : "", platform::File::Mode::Write);
 }
 
-void cAPI_File::Close()
+bool cAPI_File::Close()
 {
-    m_impl->file.Close();
+    return m_impl->file.Close();
 }
 
 bool cAPI_File::IsOpen() const

@@ -20,6 +20,7 @@ bool cStream::Read(void* buffer, uint32_t n) { return m_impl->Read(buffer, n); }
 bool cStream::Write(const void* buffer, uint32_t n) { return m_impl->Write(buffer, n); }
 bool cStream::ReadByte(char& byte) { return m_impl->ReadByte(byte); }
 bool cStream::WriteByte(uint8_t byte) { return m_impl->WriteByte(byte); }
+bool cStream::Close() { return m_impl->Close(); }
 
 namespace {
 

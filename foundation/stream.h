@@ -5,7 +5,13 @@
 #include <string>
 
 // A byte stream. Copies share one implementation object: its position, its data and, for a file,
-// the open file, which closes when the last copy goes. Single-threaded per stream.
+// the open file. Single-threaded per stream.
+//
+// A file stream commits only at Close, which any copy may call: a file made with kCreate takes
+// its target's place then, and only when every write succeeded and reached the disk, and Close
+// answers whether it now stands. When the last copy goes without Close, the new contents are
+// dropped and the target stays as it was. So every writer ends with Close and reports its
+// result; a writer that gives up half-way destroys nothing.
 class cStream {
 public:
     // Seek origins. The memory-backed kinds take any other value as kSeekCurrent; a file stream
@@ -30,6 +36,7 @@ public:
         virtual bool Write(const void* buffer, uint32_t n) = 0;
         virtual bool ReadByte(char& byte) = 0;
         virtual bool WriteByte(uint8_t byte) = 0;
+        virtual bool Close() = 0;
     };
 
     // An empty growable stream in memory.
@@ -57,6 +64,11 @@ public:
     bool Write(const void* buffer, uint32_t n);
     bool ReadByte(char& byte);
     bool WriteByte(uint8_t byte);
+    // Files: closes the file for every copy and commits what was written (above); afterwards
+    // every read, write and seek fails. False when the file did not open, was closed already, or
+    // what was written does not stand on the disk in full. The memory-backed kinds have nothing
+    // to commit: true, and they stay usable.
+    bool Close();
 
 private:
     smart_ptr<impl> m_impl;

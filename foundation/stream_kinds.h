@@ -67,6 +67,8 @@ public:
         return true;
     }
 
+    bool Close() override { return true; }
+
 private:
     // Makes room for n bytes at the position. The size is kept below 4 GiB so that it and the
     // position stay 32-bit; running out of memory is a failed write, never an exception.
@@ -139,6 +141,8 @@ public:
         return true;
     }
 
+    bool Close() override { return true; }
+
 protected:
     uint8_t* data;
     uint32_t size;
@@ -173,7 +177,8 @@ private:
     uint8_t* copy = nullptr;
 };
 
-// A file on disk through cAPI_File; closed with the last holder.
+// A file on disk through cAPI_File. Close commits; the last holder going without it drops
+// what was written.
 template <class Base>
 class cStreamFile : public Base {
 public:
@@ -226,6 +231,7 @@ public:
     bool Write(const void* buffer, uint32_t n) override { return file.Write(buffer, n); }
     bool ReadByte(char& byte) override { return file.Read(&byte, 1); }
     bool WriteByte(uint8_t byte) override { return file.Write(&byte, 1); }
+    bool Close() override { return file.Close(); }
 
 private:
     cAPI_File file;

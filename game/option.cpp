@@ -162,6 +162,8 @@ bool cOption::Save()
 {
     impl& settings = Impl();
     cAPI_IniFile ini(GetSettingsPath().c_str());
+    // One replacement of the file for all the keys: a save lands whole or not at all.
+    ini.Hold();
     ini.SetSection("VIEW");
     ini.WriteInt("SpeedReaded", static_cast<int>(SpeedReaded));
     ini.WriteInt("SpeedNoReaded", static_cast<int>(SpeedNoReaded));
@@ -207,7 +209,7 @@ bool cOption::Save()
     for (const impl::cActor& actor : settings.actors) {
         ini.WriteInt(actor.name.c_str(), actor.voice ? 1 : 0);
     }
-    return true;
+    return ini.Commit();
 }
 
 int32_t cOption::MessageWait(uint32_t elapsed, bool read) const

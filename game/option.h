@@ -13,7 +13,8 @@ public:
 
     // Reads the settings file; a missing key keeps the current value. Always true.
     bool Load();
-    // Writes every setting to the settings file. Always true; a failed write is not noticed.
+    // Writes every setting to the settings file in one replacement of it. False when the file
+    // could not be written; it then stays as it was.
     bool Save();
 
     // Typing progress after elapsed ms, in character weights; -1 shows everything now.

@@ -455,7 +455,7 @@ bool SetModifiedTime(std::string_view enginePath, int64_t nanoseconds)
 
 bool File::Open(std::string_view enginePath, Mode mode)
 {
-    Close();
+    Abandon();
     std::string path;
     if (enginePath.empty() || !Translate(enginePath, path)) {
         return false;
@@ -467,6 +467,7 @@ bool File::Open(std::string_view enginePath, Mode mode)
             close(fd);
             fd = -1;
         }
+        writable = fd >= 0 && mode == Mode::Write;
         return fd >= 0;
     }
     // A link keeps linking: the file it names is the one replaced.
@@ -491,12 +492,16 @@ bool File::Open(std::string_view enginePath, Mode mode)
     }
     target = path;
     failed = false;
+    writable = true;
     return true;
 }
 
 void File::Discard()
 {
     unlink(temporary.c_str());
+    temporary.clear();
+    target.clear();
+    failed = false;
 }
 
 bool File::Close()
@@ -504,25 +509,42 @@ bool File::Close()
     if (fd < 0) {
         return false;
     }
-    if (temporary.empty()) {
-        bool ok = close(fd) == 0;
-        fd = -1;
-        return ok;
-    }
-    bool ok = !failed && fsync(fd) == 0;
+    // In place, a write the system took may still fail on its way to the disk: the flush
+    // reports it.
+    bool ok = !failed && (!writable || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     fd = -1;
+    writable = false;
+    if (temporary.empty()) {
+        failed = false;
+        return ok;
+    }
     ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
     if (ok) {
         SyncFolderOf(target);
         ForgetParentOf(target);
+        temporary.clear();
+        target.clear();
+        failed = false;
     } else {
         Discard();
     }
-    temporary.clear();
-    target.clear();
-    failed = false;
     return ok;
+}
+
+void File::Abandon()
+{
+    if (fd < 0) {
+        return;
+    }
+    close(fd);
+    fd = -1;
+    writable = false;
+    if (temporary.empty()) {
+        failed = false;
+    } else {
+        Discard();
+    }
 }
 
 int64_t File::GetSize() const

@@ -49,7 +49,8 @@ bool SetModifiedTime(std::string_view enginePath, int64_t nanoseconds);
 // One open file. A file opened with Replace is written to a new temporary file in the target's
 // folder; Close flushes it to the disk and renames it over the target only when every write
 // succeeded, so the previous file survives a failed write, a full disk or a crash. Otherwise
-// the temporary file is removed. Not copyable; the destructor closes.
+// the temporary file is removed. Only Close commits: Abandon, opening again and the destructor
+// remove the temporary file and leave the target as it was. Not copyable.
 class File {
 public:
     enum class Mode {
@@ -59,14 +60,19 @@ public:
     };
 
     File() = default;
-    ~File() { Close(); }
+    ~File() { Abandon(); }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Closes a file that is open first.
+    // Abandons a file that is open first.
     bool Open(std::string_view enginePath, Mode mode);
-    // False when nothing was open, or when replacing failed (the old file stays then).
+    // Whether the file now stands with every write in it: false when nothing was open, when a
+    // write failed, when the data could not be flushed to the disk, or when replacing failed
+    // (the old file stays then). Closed in every case.
     bool Close();
+    // Closes without committing: a Replace file leaves the target as it was. Writes made in
+    // place (Write mode) stay made.
+    void Abandon();
     bool IsOpen() const { return fd >= 0; }
 
     // -1 when not open or when the system call fails.
@@ -83,7 +89,8 @@ private:
     void Discard();
 
     int fd = -1;
-    bool failed = false;     // a write of a Replace file went wrong
+    bool failed = false;     // a write went wrong
+    bool writable = false;   // opened for writing: Close flushes
     std::string temporary;   // UTF-8 path of the file being written, for Replace
     std::string target;      // UTF-8 path it replaces at Close
 };

@@ -247,10 +247,7 @@ bool SetProfileValue(std::string& text, std::string_view section, std::string_vi
     return true;
 }
 
-namespace {
-
-// The whole file, or "" when it does not exist. False when it exists but cannot be read.
-bool ReadProfileFile(std::string_view path, std::string& text)
+bool ReadProfileText(std::string_view path, std::string& text)
 {
     text.clear();
     PathKind kind = GetPathKind(path);
@@ -275,13 +272,11 @@ bool ReadProfileFile(std::string_view path, std::string& text)
     }
 }
 
-}  // namespace
-
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view fallback,
                                     std::string_view path)
 {
     std::string text;
-    if (!ReadProfileFile(path, text)) {
+    if (!ReadProfileText(path, text)) {
         text.clear();
     }
     return ProfileString(text, section, key, fallback);
@@ -290,7 +285,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int fallback, std::string_view path)
 {
     std::string text;
-    if (!ReadProfileFile(path, text)) {
+    if (!ReadProfileText(path, text)) {
         text.clear();
     }
     return ProfileInt(text, section, key, fallback);
@@ -300,7 +295,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
                                std::string_view path)
 {
     std::string text;
-    if (!ReadProfileFile(path, text) || !SetProfileValue(text, section, key, value)) {
+    if (!ReadProfileText(path, text) || !SetProfileValue(text, section, key, value)) {
         return false;
     }
     return WriteWholeFile(path, text.data(), text.size());

@@ -30,6 +30,10 @@ int ProfileInt(std::string_view text, std::string_view section, std::string_view
 // "=", which would change other entries.
 bool SetProfileValue(std::string& text, std::string_view section, std::string_view key, std::string_view value);
 
+// The text of the file named by an engine path: "" when it is missing. False when it exists but
+// cannot be read.
+bool ReadProfileText(std::string_view path, std::string& text);
+
 // The same on files named by engine paths. A missing file reads as empty; writing replaces the
 // file whole through a temporary file, so a failed write leaves the old file.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view fallback,

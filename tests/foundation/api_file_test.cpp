@@ -118,7 +118,9 @@ TEST(APIFile, CreateReplacesTheOldFileOnlyAtClose)
         char byte;
         EXPECT_FALSE(file.Read(&byte, 1));  // write access only
         EXPECT_EQ(folder.ReadUtf8("slot.sav"), "old contents");
-        // The destructor closes, and so commits.
+        EXPECT_TRUE(file.Close());
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_FALSE(file.Close()) << "nothing is open any more";
     }
     EXPECT_EQ(folder.ReadUtf8("slot.sav"), "new");
     EXPECT_EQ(std::filesystem::status(folder.Utf8("slot.sav")).permissions(),
@@ -131,8 +133,46 @@ TEST(APIFile, CreateReplacesTheOldFileOnlyAtClose)
     ASSERT_TRUE(file.Write("abcd", 4));
     ASSERT_TRUE(file.Seek(1));
     ASSERT_TRUE(file.Write("XY", 2));
-    file.Close();
+    EXPECT_TRUE(file.Close());
     EXPECT_EQ(folder.ReadUtf8("fresh"), "aXYd");
+}
+
+TEST(APIFile, CreatedFileLeftWithoutCloseChangesNothing)
+{
+    TempFolder folder;
+    folder.WriteUtf8("global.dat", "previous");
+    {
+        cAPI_File file;
+        ASSERT_TRUE(file.Create(folder.Engine("global.dat").c_str()));
+        ASSERT_TRUE(file.Write("half", 4));
+    }
+    EXPECT_EQ(folder.ReadUtf8("global.dat"), "previous");
+    {
+        cAPI_File file;
+        ASSERT_TRUE(file.Create(folder.Engine("new.dat").c_str()));
+        ASSERT_TRUE(file.Write("half", 4));
+        // Opening another file drops this one as well.
+        ASSERT_TRUE(file.Open(folder.Engine("global.dat").c_str()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Utf8("new.dat")));
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
+}
+
+TEST(APIFile, CloseReportsACommitThatDidNotHappen)
+{
+    TempFolder folder;
+    cAPI_File file;
+    ASSERT_TRUE(file.Create(folder.Engine("slot.sav").c_str()));
+    ASSERT_TRUE(file.Write("new", 3));
+    // Something now stands where the file was to go, and cannot be replaced by it.
+    std::filesystem::create_directories(folder.Utf8("slot.sav/inside"));
+    EXPECT_FALSE(file.Close());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Utf8("slot.sav")));
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
+
+    // A file that never opened has nothing to commit.
+    EXPECT_FALSE(file.Create(folder.Engine("no folder\\file").c_str()));
+    EXPECT_FALSE(file.Close());
 }
 
 TEST(APIFile, FailedWriteKeepsTheOldFileAndRemovesTheTemporary)
@@ -147,7 +187,7 @@ TEST(APIFile, FailedWriteKeepsTheOldFileAndRemovesTheTemporary)
     }
     // Later writes succeeding do not make the file whole again.
     EXPECT_TRUE(file.Write("x", 1));
-    file.Close();
+    EXPECT_FALSE(file.Close());
     EXPECT_EQ(folder.ReadUtf8("global.dat"), "previous");
     EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
 }
@@ -161,7 +201,7 @@ TEST(APIFile, OpenWriteChangesAnExistingFileInPlace)
     EXPECT_EQ(file.GetSize(), 4u);
     ASSERT_TRUE(file.Seek(2));
     ASSERT_TRUE(file.Write("ab", 2));
-    file.Close();
+    EXPECT_TRUE(file.Close());
     EXPECT_EQ(folder.ReadUtf8("f"), "01ab");
 }
 

@@ -61,3 +61,52 @@ TEST_F(IniFile, FailedWriteIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IniFile, HeldWritesLandTogetherAtCommit)
+{
+    folder.WriteUtf8("VeskVosk.ini", "; kept\r\n[S]\r\nA=1\r\n");
+    cAPI_IniFile ini(path.c_str());
+    ini.Hold();
+    ini.SetSection("S");
+    ASSERT_TRUE(ini.WriteInt("A", 2));
+    ASSERT_TRUE(ini.WriteString("B", "x"));
+    EXPECT_EQ(ini.ReadInt("A", 0), 2) << "reads see held writes";
+    EXPECT_EQ(Contents(), "; kept\r\n[S]\r\nA=1\r\n") << "nothing lands before Commit";
+    EXPECT_TRUE(ini.Commit());
+    EXPECT_EQ(Contents(), "; kept\r\n[S]\r\nA=2\r\nB=x\r\n");
+    EXPECT_FALSE(ini.Commit()) << "nothing is held any more";
+    // Without holding, writes land at once again.
+    ASSERT_TRUE(ini.WriteInt("A", 3));
+    EXPECT_EQ(Contents(), "; kept\r\n[S]\r\nA=3\r\nB=x\r\n");
+}
+
+TEST_F(IniFile, HeldWriteThatFailsFailsTheCommit)
+{
+    folder.WriteUtf8("VeskVosk.ini", "[S]\r\nA=1\r\n");
+    {
+        cAPI_IniFile ini(path.c_str());
+        ini.Hold();
+        ini.SetSection("S");
+        ASSERT_TRUE(ini.WriteInt("A", 2));
+        EXPECT_FALSE(ini.WriteString("bad=key", "x"));
+        EXPECT_FALSE(ini.Commit());
+    }
+    {
+        // Dropped without Commit.
+        cAPI_IniFile ini(path.c_str());
+        ini.Hold();
+        ini.SetSection("S");
+        ASSERT_TRUE(ini.WriteInt("A", 5));
+    }
+    EXPECT_EQ(Contents(), "[S]\r\nA=1\r\n");
+
+    cAPI_IniFile elsewhere((path + "\\missing folder\\x.ini").c_str());
+    elsewhere.Hold();
+    elsewhere.SetSection("S");
+    ASSERT_TRUE(elsewhere.WriteInt("N", 1));
+    EXPECT_FALSE(elsewhere.Commit());
+}
+
+}  // namespace

@@ -336,6 +336,7 @@ TEST(Save, FileStreamsCarryTreesAndTheirLimits)
     {
         cStream out(cStream::kCreate, path.c_str());
         ASSERT_TRUE(root.Save(out));
+        ASSERT_TRUE(out.Close());
     }
     {
         cStream in(cStream::kOpenRead, path.c_str());
@@ -350,6 +351,7 @@ TEST(Save, FileStreamsCarryTreesAndTheirLimits)
     {
         cStream out(cStream::kCreate, path.c_str());
         ASSERT_TRUE(out.Write(lastChildOverruns.data(), static_cast<uint32_t>(lastChildOverruns.size())));
+        ASSERT_TRUE(out.Close());
     }
     cStream in(cStream::kOpenRead, path.c_str());
     cSave bad;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -352,11 +353,12 @@ TEST(Stream, CopyStreamMovesExactlyNBytes)
 
 namespace {
 
-// Writes bytes into a new file through a file stream, closed when the function returns.
+// Writes bytes into a new file through a file stream.
 void WriteFile(const std::string& path, const Bytes& bytes)
 {
     cStream out(cStream::kCreate, path.c_str());
     ASSERT_TRUE(out.Write(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(out.Close());
 }
 
 TEST(StreamFile, SeeksAnywhereButReadsOnlyWhatTheFileHolds)
@@ -430,31 +432,86 @@ TEST(StreamFile, FileThatDidNotOpenFailsEverything)
     EXPECT_EQ(folder.ReadUtf8("there"), std::string("\1\2\3"));
 }
 
-TEST(StreamFile, WritesReachTheFileWhenTheLastCopyGoes)
+TEST(StreamFile, WritesReachTheFileAtCloseThroughAnyCopy)
 {
     TempFolder folder;
     const std::string path = folder.Engine("out");
-    {
-        cStream first(cStream::kCreate, path.c_str());
-        cStream second = first;
-        ASSERT_TRUE(WriteBE32(first, 0x41424344u));
-        ASSERT_TRUE(WriteString8(second, "xy"));
-        EXPECT_EQ(first.GetSize(), 7u);
-    }
+    cStream first(cStream::kCreate, path.c_str());
+    cStream second = first;
+    ASSERT_TRUE(WriteBE32(first, 0x41424344u));
+    ASSERT_TRUE(WriteString8(second, "xy"));
+    EXPECT_EQ(first.GetSize(), 7u);
+    EXPECT_FALSE(std::filesystem::exists(folder.Utf8("out")));
+    EXPECT_TRUE(second.Close());
     EXPECT_EQ(folder.ReadUtf8("out"), "ABCD\2xy");
+    // Closed for every copy.
+    EXPECT_FALSE(first.WriteByte(1));
+    EXPECT_FALSE(first.Seek(cStream::kSeekStart, 0));
+    EXPECT_EQ(first.GetSize(), 0u);
+    EXPECT_FALSE(first.Close());
 
     {
         cStream patch(cStream::kOpenWrite, path.c_str());
         ASSERT_TRUE(patch.Seek(cStream::kSeekStart, 1));
         ASSERT_TRUE(patch.WriteByte('b'));
+        EXPECT_TRUE(patch.Close());
     }
     EXPECT_EQ(folder.ReadUtf8("out"), "AbCD\2xy");
 
-    {
-        cStream truncate(cStream::kCreate, path.c_str());
-        ASSERT_TRUE(truncate.WriteByte('z'));
-    }
+    cStream truncate(cStream::kCreate, path.c_str());
+    ASSERT_TRUE(truncate.WriteByte('z'));
+    EXPECT_TRUE(truncate.Close());
     EXPECT_EQ(folder.ReadUtf8("out"), "z");
+}
+
+TEST(StreamFile, LastCopyGoingWithoutCloseLeavesTheOldFile)
+{
+    TempFolder folder;
+    const std::string path = folder.Engine("slot");
+    WriteFile(path, {1, 2, 3});
+    {
+        cStream out(cStream::kCreate, path.c_str());
+        cStream copy = out;
+        ASSERT_TRUE(out.Write("half", 4));
+    }
+    EXPECT_EQ(folder.ReadUtf8("slot"), std::string("\1\2\3"));
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
+}
+
+TEST(StreamFile, CloseReportsAFileThatDoesNotStand)
+{
+    TempFolder folder;
+    {
+        // The folder is missing: the file never opened, and Close says so.
+        cStream out(cStream::kCreate, folder.Engine("missing\\slot").c_str());
+        EXPECT_FALSE(out.Write("x", 1));
+        EXPECT_FALSE(out.Close());
+    }
+    {
+        cStream out(cStream::kCreate, folder.Engine("slot").c_str());
+        ASSERT_TRUE(out.Write("data", 4));
+        std::filesystem::create_directories(folder.Utf8("slot/in the way"));
+        EXPECT_FALSE(out.Close());
+    }
+    {
+        FileSizeLimit limit(2);
+        cStream out(cStream::kCreate, folder.Engine("big").c_str());
+        EXPECT_FALSE(out.Write("0123", 4));
+        EXPECT_FALSE(out.Close());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Utf8("big")));
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
+}
+
+TEST(Stream, MemoryKindsHaveNothingToCommitAndStayUsable)
+{
+    uint8_t block[2] = {};
+    cStream kinds[] = {cStream(), cStream(block, 2)};
+    for (cStream& stream : kinds) {
+        EXPECT_TRUE(stream.Close());
+        EXPECT_TRUE(stream.WriteByte(7));
+        EXPECT_EQ(stream.GetSize() - stream.GetRemaining(), 1u);
+    }
 }
 
 }  // namespace

@@ -177,3 +177,21 @@ TEST_F(OptionFile, EditedValuesAreReadBackAndFlagsNormalised)
     option.SetActorVoice(9, false);
     EXPECT_FALSE(option.IsVoiceOn("ari_1"));
 }
+
+TEST_F(OptionFile, SaveThatCannotWriteTheFileFailsAndKeepsIt)
+{
+    LoadConfig("[Actors]\n");
+    const std::string previous = "[VIEW]\r\nSpeedReaded=3\r\n";
+    ASSERT_TRUE(platform::WriteWholeFile(folder.Engine("VeskVosk.ini"), previous.data(), previous.size()));
+    cOption option;
+    option.SpeedReaded = 1;
+    {
+        // Too small for the whole file: the save must not land in part, nor report success.
+        FileSizeLimit limit(previous.size() + 40);
+        EXPECT_FALSE(option.Save());
+    }
+    EXPECT_EQ(folder.ReadUtf8("VeskVosk.ini"), previous);
+
+    cOption::SetSettingsPath(folder.Engine("missing folder\\VeskVosk.ini"));
+    EXPECT_FALSE(option.Save());
+}
