@@ -7,6 +7,7 @@
 #include "game/events.h"
 #include "game/main_menu.h"
 #include "game/option.h"
+#include "game/spot_pointer.h"
 #include "graphics/screen.h"
 #include "platform/full_screen.h"
 #include "platform/input_script.h"
@@ -51,6 +52,7 @@ public:
             return false;
         }
         cScreen::SetPresentWindow([]() -> cWindow* { return cMainWindow::Instance(); });
+        InstallSpotPointer();
         // A movie that starts or closes changes which commands are offered.
         cDirectShow::SetStateHook([] { BroadcastState(false); });
         // End-to-end runs drive the window from a script when the environment names one.

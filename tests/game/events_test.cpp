@@ -1,6 +1,7 @@
 #include "game/events.h"
 
 #include "foundation/direct_show.h"
+#include "game_window.h"
 #include "game/main_menu.h"
 #include "game/main_window.h"
 #include "game/option.h"
@@ -24,16 +25,6 @@
 
 namespace {
 
-platform::WindowId MainWindow()
-{
-    cMainWindow* window = cMainWindow::Instance();
-    if (window->GetHandle().Get() == 0) {
-        EXPECT_TRUE(window->Create());
-        cMainMenu::Attach(false);
-    }
-    return window->GetHandle().Get();
-}
-
 // The pad as a test sets it.
 platform::JoystickState pad;
 bool padPresent = false;
@@ -42,7 +33,7 @@ class Events : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = MainWindow();
+        window = GameWindow();
         ASSERT_NE(window, 0u);
         cOption::SetSettingsPath(folder.Engine("VeskVosk.ini"));
         saved = gOption;

@@ -1,0 +1,16 @@
+#pragma once
+#include "game/main_menu.h"
+#include "game/main_window.h"
+
+#include <gtest/gtest.h>
+
+// The main window of the test process, created with its menu bar on first use.
+inline platform::WindowId GameWindow()
+{
+    cMainWindow* window = cMainWindow::Instance();
+    if (window->GetHandle().Get() == 0) {
+        EXPECT_TRUE(window->Create());
+        cMainMenu::Attach(false);
+    }
+    return window->GetHandle().Get();
+}
