@@ -44,4 +44,16 @@ TEST(ConfigText, LinesAsTheyStandAreNoKeys)
     EXPECT_EQ(config.Text(), "[System]\r\nProductID\r\n; note\r\nProductID=X\r\n");
 }
 
+TEST(ConfigText, MergeSetsPairsAndAppendsOtherLines)
+{
+    ConfigText config;
+    config.Set("System", "ProductID", "OLD").Set("Info", "Name", "N");
+    config.Merge("Lost=1\n[ system ]\nproductid = NEW\n; note\n[]\nalso=lost\n[include]\na=b.ini\n[Const]\nX=1\r\n");
+    EXPECT_EQ(config.Text(),
+              "[System]\r\nProductID=NEW\r\n; note\r\n"
+              "[Info]\r\nName=N\r\n"
+              "[include]\r\na=b.ini\r\n"
+              "[Const]\r\nX=1\r\n");
+}
+
 }  // namespace

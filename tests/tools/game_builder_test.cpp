@@ -12,6 +12,7 @@
 #include "foundation/whole_file.h"
 #include "graphics/decoders/image_loader.h"
 #include "platform/file_system.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -219,7 +220,7 @@ TEST(GameBuilder, ConfigurationCanLiveInAPack)
     EXPECT_EQ(pack[16], 1) << "one entry";
 }
 
-TEST(GameBuilder, RefusesUnusableAndRepeatedLooseNames)
+TEST(GameBuilder, RefusesUnusableNames)
 {
     Folder folder("refused");
     for (const char* name : {"", "/abs.txt", "../up.txt", "a/../../b.txt", "a\\b.txt"}) {
@@ -229,18 +230,76 @@ TEST(GameBuilder, RefusesUnusableAndRepeatedLooseNames)
         EXPECT_FALSE(game.Write(folder.utf8, error)) << name;
         EXPECT_NE(error.find("unusable"), std::string::npos) << error;
     }
-    Game twice;
-    twice.File("img/A.png", "x");
-    twice.File("IMG/a.png", "y");
-    std::string error;
-    EXPECT_FALSE(twice.Write(folder.utf8, error));
-    EXPECT_NE(error.find("two loose files"), std::string::npos) << error;
+}
 
-    Game sameInPack;
-    sameInPack.File("a.txt", "x").In("p.dat");
-    sameInPack.File("A.TXT", "y").In("p.dat");
-    EXPECT_FALSE(sameInPack.Write(folder.utf8, error));
-    EXPECT_NE(error.find("p.dat"), std::string::npos) << error;
+TEST(GameBuilder, LaterFileOfOneNameAndPlaceReplacesTheEarlier)
+{
+    Folder folder("replaced");
+    Game game;
+    game.File("replaced_test/A.txt", "first");
+    game.File("REPLACED_TEST/a.TXT", "second");
+    game.File("replaced_test/p.txt", "one").In("replaced.dat");
+    game.File("replaced_test/P.txt", "two").In("REPLACED.dat");
+    game.File("replaced_test/l.txt", "loose");
+    game.File("replaced_test/l.txt", "packed").In("replaced.dat");
+    game.File("system/config.ini", "[System]\r\nProductID=OWN\r\n");
+    WriteGame(game, folder);
+    EXPECT_EQ(Load(folder.Literal("replaced_test/a.txt")), "second");
+    EXPECT_EQ(ReadBytes(folder.utf8 + "/data/system/config.ini"), "[System]\r\nProductID=OWN\r\n");
+    ASSERT_TRUE(cFilePack::Instance().Open((folder.relative + "\\data\\replaced.dat").c_str()));
+    EXPECT_EQ(Load("replaced_test/p.txt"), "two");
+    EXPECT_EQ(Load(folder.Literal("replaced_test/l.txt")), "loose") << "a loose file and an entry live side by side";
+    EXPECT_EQ(Load("replaced_test/l.txt"), "packed");
+}
+
+TEST(GameBuilder, RefusesADeclaredPackThatHoldsNothing)
+{
+    Folder folder("empty_pack");
+    Game game;
+    game.Pack("empty.dat", 3);
+    std::string error;
+    EXPECT_FALSE(game.Write(folder.utf8, error));
+    EXPECT_NE(error.find("empty.dat"), std::string::npos) << error;
+}
+
+TEST(GameBuilder, SourcesBecomeShiftJisTextsAndMergeTheConfiguration)
+{
+    TempFolder sources;
+    std::filesystem::create_directories(sources.Utf8("script"));
+    std::filesystem::create_directories(sources.Utf8("system"));
+    std::filesystem::create_directories(sources.Utf8("Help"));
+    std::filesystem::create_directories(sources.Utf8("img"));
+    sources.WriteUtf8("script/\xE5\xA7\x8B.txt", "\xE3\x81\x82\n");  // 始.txt holding "あ"
+    sources.WriteUtf8("system/config.ini", "top=ignored\n[System]\nProductID = SAMPLE\n[include]\nmore.ini\n");
+    sources.WriteUtf8("Help/index.htm", "<p>\xE3\x81\x82</p>");
+    sources.WriteUtf8("img/raw.bin", "\xE3\x81\x82");
+    Folder folder("sources");
+    Game game;
+    std::string error;
+    ASSERT_TRUE(game.Sources(sources.Utf8(), error)) << error;
+    WriteGame(game, folder);
+    EXPECT_EQ(Load(folder.Literal("script/始.txt")), "あ\r\n");
+    const std::string config = ReadBytes(folder.utf8 + "/data/system/config.ini");
+    EXPECT_NE(config.find("ProductID=SAMPLE\r\n"), std::string::npos) << config;
+    EXPECT_NE(config.find("StartupScript=_start.txt\r\n"), std::string::npos) << "defaults kept";
+    EXPECT_NE(config.find("[include]\r\nmore.ini\r\n"), std::string::npos) << config;
+    EXPECT_EQ(config.find("top"), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder.utf8 + "/Help/index.htm"), "<p>\xE3\x81\x82</p>") << "the page as it stands";
+    EXPECT_EQ(Load(folder.Literal("img/raw.bin")), "\xE3\x81\x82") << "other files as they stand";
+}
+
+TEST(GameBuilder, SourcesRefuseTextsShiftJisCannotHold)
+{
+    TempFolder sources;
+    sources.WriteUtf8("a.txt", "caf\xC3\xA9 \xF0\x9F\x98\x80");  // an accent and an emoji
+    Game game;
+    std::string error;
+    EXPECT_FALSE(game.Sources(sources.Utf8(), error));
+    EXPECT_NE(error.find("a.txt"), std::string::npos) << error;
+    TempFolder broken;
+    broken.WriteUtf8("b.ini", "\xFF\xFE");
+    EXPECT_FALSE(game.Sources(broken.Utf8(), error));
+    EXPECT_FALSE(game.Sources(broken.Utf8("missing"), error));
 }
 
 TEST(GameBuilder, LinksTheProgramWhenOneIsGiven)

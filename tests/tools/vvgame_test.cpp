@@ -27,6 +27,17 @@ TEST(VvGame, WritesTheMinimalGameWithItsProgramLink)
     EXPECT_EQ(std::filesystem::read_symlink(out + "/VeskVosk"), "/opt/vv/VeskVosk");
 }
 
+TEST(VvGame, LaysSourcesOverTheMinimalGame)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Utf8("src/script"));
+    folder.WriteUtf8("src/script/_start.txt", "\xE3\x81\x82\n");
+    const std::string out = folder.Utf8("game");
+    ASSERT_EQ(RunTool("minimal '" + out + "' --sources '" + folder.Utf8("src") + "'"), 0);
+    EXPECT_EQ(folder.ReadUtf8("game/data/script/_start.txt"), "\x82\xA0\r\n");
+    EXPECT_FALSE(std::filesystem::exists(out + "/VeskVosk"));
+}
+
 TEST(VvGame, RefusesUnknownGamesAndArguments)
 {
     TempFolder folder;

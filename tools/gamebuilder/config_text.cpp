@@ -1,6 +1,7 @@
 #include "tools/gamebuilder/config_text.h"
 
 #include "foundation/str_util.h"
+#include "foundation/string_list.h"
 
 namespace gamebuilder {
 
@@ -70,6 +71,30 @@ std::string ConfigText::Get(std::string_view section, std::string_view key) cons
 bool ConfigText::Has(std::string_view section, std::string_view key) const
 {
     return Value(section, key) != nullptr;
+}
+
+ConfigText& ConfigText::Merge(std::string_view text)
+{
+    cStringList lines;
+    lines.Load(text.data(), text.size());
+    std::string section;
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        const std::string line = lines.GetLine(i);
+        if (!line.empty() && line.front() == '[') {
+            section = StrTrim(line.substr(1, line.find_first_of(";]") - 1));
+            continue;
+        }
+        if (section.empty() || line.empty()) {
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || line.front() == ';' || StrEqualNoCase(section, std::string("include"))) {
+            Line(section, line);
+        } else {
+            Set(section, StrTrim(line.substr(0, equals)), StrTrim(line.substr(equals + 1)));
+        }
+    }
+    return *this;
 }
 
 std::string ConfigText::Text() const

@@ -18,6 +18,10 @@ public:
     // Appends a line as it stands: the name of an included file, or a line the engine must skip.
     ConfigText& Line(std::string_view section, std::string_view line);
     ConfigText& Include(std::string_view file) { return Line("include", file); }
+    // Lays a configuration text over this one: each "key=value" of a section is Set, every other
+    // line of a section (includes, comments) appended as it stands; lines before the first
+    // header are dropped, as the engine drops them.
+    ConfigText& Merge(std::string_view text);
 
     // The value of the section's first line with this key; "" when there is none.
     std::string Get(std::string_view section, std::string_view key) const;

@@ -1,7 +1,9 @@
 #include "tools/gamebuilder/game_builder.h"
 
 #include "foundation/path.h"
+#include "foundation/sjis.h"
 #include "foundation/str_util.h"
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 #include "tools/oggfixtures/ogg_fixtures.h"
 #include "tools/packlib/pack_writer.h"
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -20,6 +24,7 @@ namespace {
 
 const char kConfigName[] = "system/config.ini";
 const char kProgramLink[] = "VeskVosk";
+const char kHelpName[] = "Help/index.htm";
 
 // The extension after the last '.' of the file name, ASCII letters in lower case.
 std::string Extension(std::string_view name)
@@ -75,12 +80,38 @@ std::string ProductIdFor(const std::string& folder)
     return id;
 }
 
+// Pack file names and entry names both match ignoring ASCII case.
+struct PlaceOrder {
+    bool operator()(const std::pair<std::string, std::string>& a, const std::pair<std::string, std::string>& b) const
+    {
+        const str_cmpi less;
+        return less(a.first, b.first) || (!less(b.first, a.first) && less(a.second, b.second));
+    }
+};
+
 std::string HelpPage(const std::string& name)
 {
     return WithCrLf("<!DOCTYPE html>\n<html>\n<head><meta charset=\"Shift_JIS\"><title>" + name +
                     "</title></head>\n<body>\n<h1>" + name +
                     "</h1>\n<p>クリックまたは Enter キーで文章を進めます。右クリックでメニューを開きます。</p>\n"
                     "</body>\n</html>\n");
+}
+
+// Shift-JIS of a UTF-8 text; false when the text is not UTF-8 or a character has no Shift-JIS
+// code (the conversion would carry it escaped in the user-defined area, lead bytes F0 to F9).
+bool ShiftJisText(const std::string& utf8, std::string& out)
+{
+    if (!platform::Utf8ToCp932(utf8, out)) {
+        return false;
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        const uint8_t byte = uint8_t(out[i]);
+        if (byte >= 0xF0 && byte <= 0xF9) {
+            return false;
+        }
+        i += IsSjisLead(byte) ? 1 : 0;
+    }
+    return true;
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error)
@@ -217,6 +248,57 @@ Entry& Game::Sound(std::string_view name, const Tone& tone)
     return File(name, EncodeTone(tone));
 }
 
+bool Game::Sources(std::string_view folder, std::string& error)
+{
+    std::error_code failed;
+    const std::filesystem::path root(folder);
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, failed);
+         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed)) {
+        if (it->is_regular_file()) {
+            files.push_back(it->path());
+        }
+    }
+    if (failed) {
+        error = "cannot list " + root.string() + ": " + failed.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            error = "cannot read " + file.string();
+            return false;
+        }
+        std::string bytes(std::istreambuf_iterator<char>(in), {});
+        std::string name;
+        if (!ShiftJisText(std::filesystem::relative(file, root).generic_string(), name)) {
+            error = "a name Shift-JIS cannot hold: " + file.string();
+            return false;
+        }
+        if (StrEqualNoCase(name, std::string(kHelpName))) {
+            help = std::move(bytes);
+            continue;
+        }
+        const std::string extension = Extension(name);
+        if (extension != "txt" && extension != "ini") {
+            File(name, std::move(bytes));
+            continue;
+        }
+        std::string text;
+        if (!ShiftJisText(bytes, text)) {
+            error = "not UTF-8, or a character Shift-JIS lacks: " + file.string();
+            return false;
+        }
+        if (StrEqualNoCase(name, std::string(kConfigName))) {
+            config.Merge(text);
+        } else {
+            Text(name, text);
+        }
+    }
+    return true;
+}
+
 void Game::Movie(std::string_view name, const platform::TestMovie& movie)
 {
     movies.push_back({std::string(name), movie});
@@ -255,33 +337,37 @@ bool Game::Write(std::string_view folder, std::string& error, std::string_view p
     std::vector<Entry> all{Entry{kConfigName, finalConfig.Text(), configPack}};
     all.insert(all.end(), entries.begin(), entries.end());
 
-    std::set<std::string, str_cmpi> loose;
+    // The last entry of a name and place wins: walk backwards, keep the first met.
+    std::set<std::pair<std::string, std::string>, PlaceOrder> placed;
     std::map<std::string, cPackWriter, str_cmpi> writers;
-    for (const PackSpec& pack : packs) {
-        writers.emplace(pack.name, cPackWriter(pack.priority));
-    }
-    for (const Entry& entry : all) {
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const Entry& entry = *it;
         if (!UsableName(entry.name)) {
             error = "unusable name \"" + entry.name + "\"";
             return false;
         }
         const std::string name = EngineName(entry.name);
+        if (!placed.insert({entry.pack, name}).second) {
+            continue;
+        }
         if (entry.pack.empty()) {
-            if (!loose.insert(name).second) {
-                error = "two loose files named " + entry.name;
-                return false;
-            }
             if (!WriteFile(JoinPath(data, name), entry.bytes, error)) {
                 return false;
             }
             continue;
         }
-        auto pack = writers.try_emplace(entry.pack, cPackWriter(0)).first;
         const auto spec = std::find_if(packs.begin(), packs.end(),
                                        [&](const PackSpec& p) { return StrEqualNoCase(p.name, entry.pack); });
         const bool plain = spec != packs.end() && spec->plain;
+        auto pack = writers.try_emplace(entry.pack, cPackWriter(spec != packs.end() ? spec->priority : 0)).first;
         pack->second.AddData(name, std::vector<uint8_t>(entry.bytes.begin(), entry.bytes.end()),
                              plain ? 0 : cPackWriter::KeyFor(name));
+    }
+    for (const PackSpec& pack : packs) {
+        if (!writers.contains(pack.name)) {
+            error = "the pack " + pack.name + " holds no file";
+            return false;
+        }
     }
     for (const auto& [name, writer] : writers) {
         if (!UsableName(name) || name.find('/') != std::string::npos) {
@@ -310,7 +396,7 @@ bool Game::Write(std::string_view folder, std::string& error, std::string_view p
             return false;
         }
     }
-    if (!WriteFile(JoinPath(engineRoot, "Help\\index.htm"),
+    if (!WriteFile(JoinPath(engineRoot, EngineName(kHelpName)),
                    help.empty() ? HelpPage(finalConfig.Get("Info", "Name")) : help, error)) {
         return false;
     }

@@ -8,6 +8,9 @@
 //     game.Script("_start.txt", "こんにちは。\n");
 //     game.Image("img/bg.png", fixtures::Picture(800, 600).Gradient(top, bottom)).In("data.dat");
 //     game.Write(folder, error, programPath);
+//
+// A description that cannot be encoded (a picture without pixels, an extension of no known
+// format) throws std::invalid_argument where it is added; writing reports its failures.
 #include "platform/test_movie.h"
 #include "tools/gamebuilder/config_text.h"
 #include "tools/gamebuilder/layout.h"
@@ -21,7 +24,10 @@
 
 namespace gamebuilder {
 
-// One file of the game: loose in data/ unless put into a pack.
+// One file of the game: loose in data/ unless put into a pack. Of several entries with one name
+// (ASCII case ignored) in one place, the last one added is written, so a description can take
+// a whole game and replace some of its files; a loose "system/config.ini" replaces the text made
+// from the configuration.
 struct Entry {
     std::string name;
     std::string bytes;
@@ -73,6 +79,12 @@ public:
     Entry& Image(std::string_view name, int32_t width, int32_t height,
                  const std::vector<fixtures::PictureLayer>& layers);
     Entry& Sound(std::string_view name, const Tone& tone);
+    // Every file under folder (a UTF-8 path), named by its path relative to it. Texts (".txt",
+    // ".ini") are read as UTF-8 and stored as Shift-JIS with CR LF; "system/config.ini" is laid
+    // over the configuration (ConfigText::Merge). "Help/index.htm" becomes the help page and
+    // other files are taken, as they are. False, with error set, when a file cannot be read
+    // or a text is not UTF-8 or holds a character Shift-JIS lacks.
+    bool Sources(std::string_view folder, std::string& error);
     // Always loose: the engine opens movies straight from the data folder. Needs the media
     // framework's encoders at writing time.
     void Movie(std::string_view name, const platform::TestMovie& movie);
@@ -82,8 +94,8 @@ public:
 
     // Writes the game into folder (a UTF-8 path; made when missing). Files already there are
     // replaced, others left alone. When program is given (a UTF-8 path), folder/VeskVosk becomes
-    // a symbolic link to it. False, with error set, when a name is unusable or twice loose, a
-    // pack cannot be built, or a file, folder, movie or link cannot be written.
+    // a symbolic link to it. False, with error set, when a name is unusable, a pack cannot be
+    // built, or a file, folder, movie or link cannot be written.
     bool Write(std::string_view folder, std::string& error, std::string_view program = {}) const;
 
 private:

@@ -1,6 +1,7 @@
 // vvgame: writes a game folder from one of the descriptions built into the game builder.
-//   vvgame minimal OUT [--program PATH]   the smallest playable game; with --program, OUT/VeskVosk
-//                                          links to that program
+//   vvgame minimal OUT [--sources DIR] [--program PATH]
+// minimal is the smallest playable game; --sources lays the files of DIR over it (UTF-8 scripts
+// and configuration become Shift-JIS); --program makes OUT/VeskVosk a link to that program.
 #include "tools/gamebuilder/standard_interface.h"
 
 #include <exception>
@@ -11,7 +12,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: vvgame minimal OUT [--program PATH]\n";
+    std::cerr << "usage: vvgame minimal OUT [--sources DIR] [--program PATH]\n";
     return 2;
 }
 
@@ -19,23 +20,25 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 5) {
+    if (argc < 3 || argc % 2 == 0 || std::string(argv[1]) != "minimal") {
         return Usage();
     }
-    const std::string kind = argv[1];
+    std::string sources;
     std::string program;
-    if (argc == 5) {
-        if (std::string(argv[3]) != "--program") {
+    for (int i = 3; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--sources") {
+            sources = argv[i + 1];
+        } else if (option == "--program") {
+            program = argv[i + 1];
+        } else {
             return Usage();
         }
-        program = argv[4];
-    }
-    if (kind != "minimal") {
-        return Usage();
     }
     try {
+        gamebuilder::Game game = gamebuilder::MinimalGame();
         std::string error;
-        if (!gamebuilder::MinimalGame().Write(argv[2], error, program)) {
+        if ((!sources.empty() && !game.Sources(sources, error)) || !game.Write(argv[2], error, program)) {
             std::cerr << "vvgame: " << error << "\n";
             return 1;
         }
