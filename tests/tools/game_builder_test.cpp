@@ -1,23 +1,18 @@
 // The game builder writes folders the engine reads: configuration, scripts, pictures, sounds,
-// packs, movies, the help page and the program link. Games are written inside the test
-// program's data folder, so the engine's own loader and packs can reach them.
+// packs, movies, the help page and the program link.
 #include "tools/gamebuilder/game_builder.h"
 
-#include "foundation/buf.h"
 #include "foundation/config.h"
 #include "foundation/file_pack.h"
 #include "foundation/sound/sound_loader.h"
 #include "foundation/stream.h"
-#include "foundation/test_game.h"
-#include "foundation/whole_file.h"
 #include "graphics/decoders/image_loader.h"
-#include "platform/file_system.h"
 #include "temp_folder.h"
+#include "tools/game_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -25,39 +20,6 @@ namespace {
 using fixtures::Colour;
 using fixtures::Picture;
 using gamebuilder::Game;
-
-// A game folder of its own inside the test game's folder: its data-relative name and UTF-8 path.
-struct Folder {
-    explicit Folder(const std::string& name) : relative(TestGame::Get().Name(name))
-    {
-        EXPECT_TRUE(platform::TranslatePath(TestGame::Get().Data(name), utf8));
-    }
-    // A logical name reaching the game's data file literally.
-    std::string Literal(const std::string& name) const { return "/" + relative + "/data/" + name; }
-    std::string relative;
-    std::string utf8;
-};
-
-std::string ReadBytes(const std::string& utf8Path)
-{
-    std::ifstream in(utf8Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string Load(const std::string& logicalName)
-{
-    cBuf buf;
-    if (!LoadWholeFile(buf, logicalName.c_str())) {
-        return "(unreadable)";
-    }
-    return std::string(static_cast<const char*>(buf.GetData()), buf.GetSize());
-}
-
-void WriteGame(const Game& game, const Folder& folder, const std::string& program = {})
-{
-    std::string error;
-    ASSERT_TRUE(game.Write(folder.utf8, error, program)) << error;
-}
 
 TEST(GameBuilder, ConfigurationIsShiftJisWithCrLfAndLoadsIntoItsSections)
 {
