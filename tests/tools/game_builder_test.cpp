@@ -81,8 +81,14 @@ TEST(GameBuilder, NamesAreShiftJisOnTheWayInAndUtf8OnDisk)
     Folder folder("names");
     Game game;
     game.File("img/背景.txt", "x");
+    game.File("表/能.txt", "y").In("names.dat");  // both end in the trail byte 0x5C
     WriteGame(game, folder);
     EXPECT_EQ(ReadBytes(folder.utf8 + "/data/img/\xE8\x83\x8C\xE6\x99\xAF.txt"), "x");
+    ASSERT_TRUE(cFilePack::Instance().Open((folder.relative + "\\data\\names.dat").c_str()));
+    std::string path;
+    cFilePack::cFileInfo info;
+    ASSERT_TRUE(cFilePack::Instance().Find("表\\能.txt", path, info));
+    EXPECT_EQ(info.name, "表\\能.txt");
 }
 
 TEST(GameBuilder, PicturesAreEncodedByTheirExtension)

@@ -62,10 +62,17 @@ std::string EngineName(std::string_view name)
     return out;
 }
 
+// Not empty, relative, no ".." and '/' as the only separator. A backslash is looked for by
+// character: 0x5C is also the trail byte of many double-byte characters ("表" is 95 5C).
 bool UsableName(std::string_view name)
 {
-    return !name.empty() && name.front() != '/' && name.find('\\') == std::string_view::npos &&
-           IsSafeDataName(EngineName(name));
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\') {
+            return false;
+        }
+        i += IsSjisLead(uint8_t(name[i])) ? 1 : 0;
+    }
+    return !name.empty() && name.front() != '/' && IsSafeDataName(EngineName(name));
 }
 
 // "VV" and eight hex digits of the folder's path (FNV-1a).
