@@ -6,6 +6,7 @@ class cScreen;
 // The message on screen: speaker, text and voice as the script gave them, typed out by elapsed
 // time and the speed settings, with the delay of the automatic advance. Built on first use of
 // Instance (which also gives the message window its font from the settings); lives until exit.
+// Main thread only.
 class cMsg {
 public:
     virtual ~cMsg() = default;
@@ -22,8 +23,17 @@ public:
     virtual bool IsFinished() = 0;
     // Types the message again from its start, as far as the time already spent allows.
     virtual void Restart() = 0;
-    // Loading empties the message; the backlog is exchanged with the child node "Log".
+    // The node is a slot's "Msg" section. Loading empties the message; the backlog is exchanged
+    // with the child node "Log". Saving also stores "Repeat": 1 when the game restored from the
+    // slot shows the message on screen again (see SetRepeatOnLoad), else 0. Loading drops the
+    // backlog's newest entry when "Repeat" is 1 or absent (slots written before it existed).
     virtual void Serialize(cSave& node, bool loading) = 0;
+    // Said by whoever saves the script's position, before the next saving Serialize: whether the
+    // script restored from that slot starts by showing the message on screen again (its resume
+    // point is that message's first line), which then adds its backlog entry anew. Not so when
+    // the message was ended by a command line or the save is made in a choice. Each saving
+    // Serialize takes the value and returns it to true.
+    virtual void SetRepeatOnLoad(bool repeat) = 0;
 
     static cMsg* Instance();
 

@@ -23,8 +23,27 @@ public:
     int GetCharsPerLine() override { return MsgBoxMetrics().charsPerLine; }
 };
 
+namespace {
+
+cMsgBox* installed = nullptr;
+
+}  // namespace
+
 cMsgBox* cMsgBox::Instance()
 {
+    if (installed) {
+        return installed;
+    }
     static impl instance;
     return &instance;
+}
+
+std::unique_ptr<cMsgBox> cMsgBox::CreateForTest()
+{
+    return std::make_unique<impl>();
+}
+
+void cMsgBox::InstallForTest(cMsgBox* box)
+{
+    installed = box;
 }

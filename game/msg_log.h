@@ -5,7 +5,7 @@
 class cSave;
 
 // The backlog: the last kMaxEntries messages, newest first. Built on first use of Instance;
-// lives until exit.
+// lives until exit. Main thread only.
 class cMsgLog {
 public:
     static constexpr int kMaxEntries = 50;
@@ -28,7 +28,10 @@ public:
     virtual int Count() = 0;
     // Entry index (0 the newest); false, with entry untouched, past the end.
     virtual bool Get(uint32_t index, cData& entry) = 0;
-    virtual void Serialize(cSave& node, bool loading) = 0;
+    // Saving stores "Size" and per entry i "Name%03d", "Text%03d", "Face%03d", "Voice%03d".
+    // Loading replaces the entries (at most kMaxEntries) and then drops the newest one when
+    // dropNewest: the message the restored game shows first adds it again.
+    virtual void Serialize(cSave& node, bool loading, bool dropNewest) = 0;
 
     static cMsgLog* Instance();
 
