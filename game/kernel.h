@@ -48,3 +48,8 @@ public:
 
     class impl;
 };
+
+// The lines a choice loop is given: each line "text [condition]" whose condition is missing or
+// not 0, as "text\tnumber" with the line's 1-based position among all lines, so a choice keeps
+// its number whether or not the ones before it are offered.
+std::vector<std::string> OfferedChoices(const std::vector<std::string>& lines);

@@ -1,17 +1,263 @@
 #include "game/kernel_system.h"
 
-// The variable store is not built yet: no name is declared, nothing can be set.
-class cKernelSystem::impl : public cKernelSystem {
+#include "foundation/config.h"
+#include "foundation/debug_log.h"
+#include "foundation/save.h"
+#include "foundation/str_to_int.h"
+#include "foundation/str_util.h"
+#include "foundation/stream.h"
+#include "game/command.h"
+#include "game/kernel_sound.h"
+#include "game/kernel_view.h"
+#include "game/msg_log.h"
+#include "game/save_file.h"
+
+#include <cstring>
+#include <map>
+
+namespace {
+
+using NameTable = std::map<std::string, int, str_cmpi>;
+// A number that was never set reads 0 (and gets its entry).
+using ValueTable = std::map<int, int>;
+
+const char kGlobalDataName[] = "global.dat";
+constexpr char kGlobalDataSignature[8] = {'B', 'a', 's', 'e', 'D', 'a', 't', 'a'};
+
+const char kUndeclared[] = "エラー／スクリプト：識別子が未定義「%s」";
+
+// Keys "G<number>" and "L<number>" declare the value of the entry as a global or local name.
+void ReadDeclarations(const char* section, NameTable& global, NameTable& local)
+{
+    cConfigData data;
+    cConfigLoader::Instance().GetSection(section, data);
+    for (int i = 0; i < data.GetCount(); ++i) {
+        const char* key = data.GetKey(i);
+        std::string name = StrTrim(data.GetValue(i));
+        if (std::strlen(key) < 2 || name.empty()) {
+            continue;
+        }
+        int number = StrToInt(key + 1);
+        if (key[0] == 'G') {
+            global[name] = number;
+        } else if (key[0] == 'L') {
+            local[name] = number;
+        }
+    }
+}
+
+// Exchanges the value of every name's number under key format % number, in name order.
+// onlyStored: a loaded node gives values only for the keys it holds; the others keep theirs.
+void ExchangeValues(cSave& node, const NameTable& names, ValueTable& values, const char* format, bool onlyStored)
+{
+    for (const auto& [name, number] : names) {
+        std::string key = StrFormat(format, number);
+        if (onlyStored && node.IsLoading() && !node.GetData().ints.count(key)) {
+            continue;
+        }
+        node.SerializeInt(key, values[number]);
+    }
+}
+
+// Sets a value; whether it changed.
+bool Assign(ValueTable& values, int number, int value)
+{
+    int& stored = values[number];
+    bool changed = stored != value;
+    stored = value;
+    return changed;
+}
+
+}  // namespace
+
+class cKernelSystem::impl : public cKernelSystem, public cConfigObserver {
 public:
-    bool SetChapter(const char*) override { return false; }
-    bool SetMode(const char*) override { return false; }
-    bool Reset(const char*) override { return false; }
-    bool GetValue(const char*, int&) override { return false; }
-    bool SetValue(const char*, int) override { return false; }
-    bool MarkSeen(const char*) override { return false; }
-    std::string GetChapter() override { return {}; }
-    void Serialize(cSave&, bool) override {}
+    impl() { OnConfigLoaded(); }
+
+    bool SetChapter(const char* title) override
+    {
+        chapter = title ? title : "";
+        BroadcastState(false);
+        return true;
+    }
+
+    bool SetMode(const char*) override { return true; }
+
+    bool Reset(const char*) override
+    {
+        cKernelView* view = cKernelView::Instance();
+        view->ClearSkipAuto();
+        localVariableValues.clear();
+        localFlagValues.clear();
+        cMsgLog::Instance()->Clear();
+        chapter.clear();
+        cKernelSound::Instance()->StopAll();
+        view->ClearLayers("");
+        view->CmdFilter("");
+        view->CmdFont("");
+        BroadcastState(false);
+        return true;
+    }
+
+    bool GetValue(const char* name, int& value) override
+    {
+        name = name ? name : "";
+        if (name[0] == '$') {
+            if (Find(globalVariables, globalVariableValues, name + 1, value) ||
+                Find(globalFlags, globalFlagValues, name + 1, value)) {
+                return true;
+            }
+        } else {
+            auto constant = constants.find(name);
+            if (constant != constants.end()) {
+                value = constant->second;
+                return true;
+            }
+            if (Find(localVariables, localVariableValues, name, value) ||
+                Find(localFlags, localFlagValues, name, value)) {
+                return true;
+            }
+        }
+        DebugLog(kUndeclared, name);
+        return false;
+    }
+
+    bool SetValue(const char* name, int value) override
+    {
+        name = name ? name : "";
+        if (name[0] == '$') {
+            auto variable = globalVariables.find(name + 1);
+            if (variable == globalVariables.end()) {
+                DebugLog(kUndeclared, name);
+                return false;
+            }
+            if (Assign(globalVariableValues, variable->second, value)) {
+                SaveGlobal();
+            }
+            Update();
+            return true;
+        }
+        if (constants.count(name)) {
+            DebugLog("エラー／スクリプト：「%s」は定数", name);
+            return false;
+        }
+        auto variable = localVariables.find(name);
+        if (variable == localVariables.end()) {
+            DebugLog(kUndeclared, name);
+            return false;
+        }
+        localVariableValues[variable->second] = value;
+        Update();
+        return true;
+    }
+
+    bool MarkSeen(const char* name) override
+    {
+        name = name ? name : "";
+        auto global = globalFlags.find(name);
+        if (global != globalFlags.end()) {
+            if (Assign(globalFlagValues, global->second, 1)) {
+                SaveGlobal();
+            }
+            Update();
+        }
+        auto local = localFlags.find(name);
+        if (local != localFlags.end()) {
+            localFlagValues[local->second] = 1;
+            Update();
+        }
+        return true;
+    }
+
+    std::string GetChapter() override { return chapter; }
+
+    // Loading takes the chapter without a state broadcast: the loader's change of game mode
+    // re-titles the window.
+    void Serialize(cSave& node, bool) override
+    {
+        node.SerializeString("Chapter", chapter);
+        ExchangeValues(node, localVariables, localVariableValues, "UL%03d", false);
+        ExchangeValues(node, localFlags, localFlagValues, "FL%03d", false);
+    }
+
     void Update() override {}
+
+    void OnConfigLoaded() override
+    {
+        constants.clear();
+        globalVariables.clear();
+        localVariables.clear();
+        globalFlags.clear();
+        localFlags.clear();
+        ReadDeclarations("UserFlags", globalVariables, localVariables);
+        ReadDeclarations("FileFlags", globalFlags, localFlags);
+        cConfigData data;
+        cConfigLoader::Instance().GetSection("Const", data);
+        for (int i = 0; i < data.GetCount(); ++i) {
+            if (data.GetKey(i)[0]) {
+                constants[data.GetKey(i)] = StrToInt(StrTrim(data.GetValue(i)).c_str());
+            }
+        }
+        LoadGlobal();
+    }
+
+private:
+    static bool Find(const NameTable& names, ValueTable& values, const char* name, int& value)
+    {
+        auto found = names.find(name);
+        if (found == names.end()) {
+            return false;
+        }
+        value = values[found->second];
+        return true;
+    }
+
+    // Only the values the node holds are taken from a loaded one, so a file damaged part-way
+    // keeps what it held and zeroes nothing that it lost.
+    void ExchangeGlobal(cSave& node)
+    {
+        ExchangeValues(node, globalVariables, globalVariableValues, "UG%03d", true);
+        ExchangeValues(node, globalFlags, globalFlagValues, "FG%03d", true);
+    }
+
+    // Global data file: the 8 bytes "BaseData", then one save-tree node of integers "UG%03d"
+    // (global variables) and "FG%03d" (global file flags), one per declared name.
+    void SaveGlobal()
+    {
+        cSave root;
+        ExchangeGlobal(root);
+        std::string path = GetSaveFilePath(kGlobalDataName);
+        cStream bytes;
+        if (!bytes.Write(kGlobalDataSignature, sizeof kGlobalDataSignature) || !root.Save(bytes) ||
+            !WriteSaveFile(path, bytes)) {
+            DebugLog("エラー／グローバルデータ：書き込み失敗(%s)", path.c_str());
+        }
+    }
+
+    // A missing or foreign file changes nothing.
+    void LoadGlobal()
+    {
+        cStream bytes;
+        char signature[sizeof kGlobalDataSignature];
+        if (!ReadSaveFile(GetSaveFilePath(kGlobalDataName), bytes) || !bytes.Read(signature, sizeof signature) ||
+            std::memcmp(signature, kGlobalDataSignature, sizeof signature) != 0) {
+            return;
+        }
+        cSave root;
+        root.Load(bytes);
+        ExchangeGlobal(root);
+    }
+
+    std::string chapter;
+    NameTable constants;
+    NameTable globalVariables;
+    NameTable localVariables;
+    NameTable globalFlags;
+    NameTable localFlags;
+    ValueTable globalVariableValues;
+    ValueTable localVariableValues;
+    ValueTable globalFlagValues;
+    ValueTable localFlagValues;
 };
 
 cKernelSystem* cKernelSystem::Instance()

@@ -27,6 +27,9 @@ public:
     void Advance();
     // Whether the current line was read in an earlier pass.
     bool IsLineRead() const;
+    // The same for the line before the current one: the last line of a message that ends its
+    // file.
+    bool IsPreviousLineRead() const;
     void SetResumePoint();
     void RestoreResumePoint();
     // The index of the line "#" + label (bytes compared exactly), -1 when none.

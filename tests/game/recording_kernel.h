@@ -1,0 +1,93 @@
+#pragma once
+#include "foundation/expression.h"
+#include "foundation/str_util.h"
+#include "game/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// Stands in for the kernel while it lives: writes down every message, command, choice and
+// assignment the interpreter asks for, one text per call, and keeps the variables itself.
+// Commands whose word is "fail" fail; saving and loading are not expected.
+class RecordingKernel final : public cKernel {
+public:
+    RecordingKernel() { cKernel::InstallForTest(this); }
+    ~RecordingKernel() override { cKernel::InstallForTest(nullptr); }
+
+    // "message NAME|BODY|VOICE|read" (or "unread").
+    bool Message(const char* name, const char* text, const char* voice, bool read) override
+    {
+        calls.push_back(StrFormat("message %s|%s|%s|%s", name, text, voice, read ? "read" : "unread"));
+        if (onMessage) {
+            onMessage();
+        }
+        return messageResult;
+    }
+    // "WORD ARGUMENT".
+    bool Command(const char* word, const char* argument) override
+    {
+        calls.push_back(StrFormat("%s %s", word, argument));
+        return !StrEqual(word, "fail");
+    }
+    // "select SPEC: LINE|LINE|..."; answers choice.
+    int Select(const std::vector<std::string>& lines, const char* specification) override
+    {
+        std::string text = StrFormat("select %s:", specification);
+        for (const std::string& line : lines) {
+            text += " " + line + "|";
+        }
+        calls.push_back(text);
+        if (onSelect) {
+            onSelect();
+        }
+        return choice;
+    }
+    // "set NAME=VALUE".
+    bool SetValue(const char* name, int value) override
+    {
+        calls.push_back(StrFormat("set %s=%d", name, value));
+        variables[name] = value;
+        return true;
+    }
+    int Evaluate(const char* expression) override
+    {
+        int value = 0;
+        auto lookup = [this](const char* name, int& found) {
+            auto it = variables.find(name);
+            if (it == variables.end()) {
+                return false;
+            }
+            found = it->second;
+            return true;
+        };
+        return EvalExpression(value, expression, lookup) ? value : 0;
+    }
+    void MarkSeen(const char* fileName) override { seen.emplace_back(fileName); }
+
+    bool Save(int) override { return Unexpected(); }
+    bool Load(int) override { return Unexpected(); }
+    bool SaveToFile(const char*) override { return Unexpected(); }
+    bool LoadFromFile(const char*) override { return Unexpected(); }
+    bool GetSaveInfo(cSaveInfo&, int) override { return Unexpected(); }
+    bool HasQuickSave() override { return false; }
+    int GetLatestSlot() override { return Unexpected(); }
+
+    std::vector<std::string> calls;
+    std::vector<std::string> seen;
+    std::map<std::string, int> variables;
+    int choice = 0;
+    bool messageResult = true;
+    std::function<void()> onMessage;
+    std::function<void()> onSelect;
+
+private:
+    static bool Unexpected()
+    {
+        ADD_FAILURE() << "the interpreter asked the kernel to save or load";
+        return false;
+    }
+};
