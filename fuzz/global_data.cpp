@@ -3,6 +3,7 @@
 #include "game/kernel_system.h"
 #include "game/save_file.h"
 #include "platform/file_system.h"
+#include "platform/program_location.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,15 +33,24 @@ Values Read()
 
 }  // namespace
 
+// The data folder lies beside the program as started, so a link to it elsewhere (in a memory
+// file system) moves the files it writes there.
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
+{
+    platform::SetProgramArgument((*argv)[0]);
+    return 0;
+}
+
 // The bytes are the global data file, read back as after a configuration load. A change then
 // writes the values, which must read back as they were.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = JoinPath(ProgramPaths::Instance().GetDataFolder(), "..\\fuzz_save");
+    static const std::string folder = JoinPath(GetModuleDirectory(), "fuzz_save");
     static const bool ready = [] {
         SetSaveFolderForTest(folder);
-        std::string config = JoinPath(ProgramPaths::Instance().GetDataFolder(), "fuzz_global.ini");
-        return MakeDirectories(folder) && platform::WriteWholeFile(config, kConfig, sizeof kConfig - 1) &&
+        const std::string& dataFolder = ProgramPaths::Instance().GetDataFolder();
+        return MakeDirectories(folder) && MakeDirectories(dataFolder) &&
+               platform::WriteWholeFile(JoinPath(dataFolder, "fuzz_global.ini"), kConfig, sizeof kConfig - 1) &&
                cConfigLoader::Instance().Load("/fuzz_global.ini");
     }();
     if (!ready || !platform::WriteWholeFile(JoinPath(folder, "global.dat"), data, size)) {

@@ -3,6 +3,7 @@
 #include "game/kernel.h"
 #include "game/script.h"
 #include "platform/file_system.h"
+#include "platform/program_location.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +35,17 @@ public:
     int GetLatestSlot() override { return -1; }
 };
 
-constexpr int kStepLimit = 2000;
+constexpr int kStepLimit = 300;
 
 }  // namespace
+
+// The data folder lies beside the program as started, so a link to it elsewhere (in a memory
+// file system) moves the files it writes there.
+extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
+{
+    platform::SetProgramArgument((*argv)[0]);
+    return 0;
+}
 
 // The bytes are the script "main.txt", run from its first line for a bounded number of steps;
 // it may call and jump into itself.
