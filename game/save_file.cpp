@@ -54,5 +54,5 @@ bool WriteSaveFile(const std::string& path, cStream& bytes)
     uint32_t size = bytes.GetSize();
     cStream file(cStream::kCreate, path.c_str());
     bool written = bytes.Seek(cStream::kSeekStart, 0) && (size == 0 || CopyStream(file, bytes, size));
-    return written;
+    return written && file.Close();
 }
