@@ -26,26 +26,42 @@ int32_t OrDefault(const char* token, int32_t fallback)
     return value < 1 ? fallback : value;
 }
 
+// The words "bgm" and "env" take in place of a piece's name; any other first token names a piece.
+// They are compared byte for byte: "FADEOUT" is a piece of that name.
+struct cStreamWord {
+    const char* word;
+    void (*run)(cSoundStream& stream, const cParams& params);
+};
+
+constexpr cStreamWord kStreamWords[] = {
+    {"fadeout", [](cSoundStream& stream, const cParams& params) {
+         stream.FadeOut(OrDefault(params.Get(1), kDefaultFadeMs));
+     }},
+    // Volume 0 fades to 100; silence is written "fadeout".
+    {"fade", [](cSoundStream& stream, const cParams& params) {
+         stream.Fade(OrDefault(params.Get(1), kDefaultVolume), OrDefault(params.Get(2), kDefaultFadeMs));
+     }},
+    {"volume", [](cSoundStream& stream, const cParams& params) {
+         stream.SetVolume(OrDefault(params.Get(1), kDefaultVolume));
+     }},
+};
+
 // "bgm" and "env": one stream, its folder.
 void StreamCommand(cSoundStream& stream, const char* folder, const char* argument)
 {
     const cParams params(argument ? argument : "", kSeparators);
     const char* word = params.Get(0);
-    // The words are case-sensitive: "FADEOUT" is a piece of that name.
-    if (std::strcmp(word, "fadeout") == 0) {
-        stream.FadeOut(OrDefault(params.Get(1), kDefaultFadeMs));
-    } else if (std::strcmp(word, "fade") == 0) {
-        // Volume 0 fades to 100; silence is written "fadeout".
-        stream.Fade(OrDefault(params.Get(1), kDefaultVolume), OrDefault(params.Get(2), kDefaultFadeMs));
-    } else if (std::strcmp(word, "volume") == 0) {
-        stream.SetVolume(OrDefault(params.Get(1), kDefaultVolume));
-    } else {
-        const bool loop = std::strcmp(params.Get(1), "noloop") != 0;
-        stream.Stop();
-        if (*word) {
-            cKernel::Instance()->MarkSeen(word);
-            stream.Play((std::string(folder) + word).c_str(), loop);
+    for (const cStreamWord& entry : kStreamWords) {
+        if (std::strcmp(word, entry.word) == 0) {
+            entry.run(stream, params);
+            return;
         }
+    }
+    const bool loop = std::strcmp(params.Get(1), "noloop") != 0;
+    stream.Stop();
+    if (*word) {
+        cKernel::Instance()->MarkSeen(word);
+        stream.Play((std::string(folder) + word).c_str(), loop);
     }
 }
 
@@ -53,8 +69,6 @@ void StreamCommand(cSoundStream& stream, const char* folder, const char* argumen
 
 class cKernelSound::impl : public cKernelSound {
 public:
-    ~impl() override = default;
-
     void PlaySystemSE(int number) override
     {
         systemSE.Stop();
