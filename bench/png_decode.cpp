@@ -144,10 +144,6 @@ BENCHMARK_CAPTURE(LibpngSimplified, rgb, false)->Name("reference/rgb_800x600_lib
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    RunBenchmarksWithRatios(argc, argv);
     return 0;
 }

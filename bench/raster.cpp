@@ -199,10 +199,6 @@ int main(int argc, char** argv)
     }
     argc = kept;
     Register();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    RunBenchmarksWithRatios(argc, argv);
     return 0;
 }

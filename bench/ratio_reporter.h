@@ -30,7 +30,7 @@ public:
             const std::string op = name.substr(7);
             auto ref = times.find("reference/" + op);
             if (ref != times.end() && ref->second > 0) {
-                std::printf("%-28s %12.2f\n", op.c_str(), time / ref->second);
+                std::printf("%-28s %12.3g\n", op.c_str(), time / ref->second);
             }
         }
     }
@@ -38,3 +38,13 @@ public:
 private:
     std::map<std::string, double> times;
 };
+
+// Runs every registered benchmark with the ratio reporter, then prints the ratios.
+inline void RunBenchmarksWithRatios(int& argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+}

@@ -150,11 +150,7 @@ void Register()
 int main(int argc, char** argv)
 {
     Register();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    RunBenchmarksWithRatios(argc, argv);
     platform::ShutdownApplication();
     return 0;
 }
