@@ -39,7 +39,13 @@ void Fill(int count)
     }
 }
 
-TEST(MsgLog, NewestEntryComesFirst)
+// The backlog is the process's one: each test leaves it empty, as the enable rules expect.
+class MsgLog : public ::testing::Test {
+protected:
+    void TearDown() override { cMsgLog::Instance()->Clear(); }
+};
+
+TEST_F(MsgLog, NewestEntryComesFirst)
 {
     Fill(3);
     ASSERT_EQ(cMsgLog::Instance()->Count(), 3);
@@ -48,7 +54,7 @@ TEST(MsgLog, NewestEntryComesFirst)
     ExpectEntry(2, 1);
 }
 
-TEST(MsgLog, FiftyFirstEntryDropsTheOldest)
+TEST_F(MsgLog, FiftyFirstEntryDropsTheOldest)
 {
     Fill(50);
     ASSERT_EQ(cMsgLog::Instance()->Count(), 50);
@@ -59,7 +65,7 @@ TEST(MsgLog, FiftyFirstEntryDropsTheOldest)
     ExpectEntry(49, 2);
 }
 
-TEST(MsgLog, GetPastTheEndLeavesTheEntryUntouched)
+TEST_F(MsgLog, GetPastTheEndLeavesTheEntryUntouched)
 {
     Fill(2);
     cMsgLog::cData entry = Entry(7);
@@ -69,14 +75,14 @@ TEST(MsgLog, GetPastTheEndLeavesTheEntryUntouched)
     EXPECT_EQ(entry.voice, Entry(7).voice);
 }
 
-TEST(MsgLog, ClearRemovesEveryEntry)
+TEST_F(MsgLog, ClearRemovesEveryEntry)
 {
     Fill(5);
     cMsgLog::Instance()->Clear();
     EXPECT_EQ(cMsgLog::Instance()->Count(), 0);
 }
 
-TEST(MsgLog, SavedEntriesHaveTheirKeys)
+TEST_F(MsgLog, SavedEntriesHaveTheirKeys)
 {
     Fill(2);
     cSave node;
@@ -107,7 +113,7 @@ void SaveAndLoad(bool dropNewest)
     cMsgLog::Instance()->Serialize(log, true, dropNewest);
 }
 
-TEST(MsgLog, SaveTreeKeepsEveryEntryInOrder)
+TEST_F(MsgLog, SaveTreeKeepsEveryEntryInOrder)
 {
     Fill(50);
     SaveAndLoad(false);
@@ -117,7 +123,7 @@ TEST(MsgLog, SaveTreeKeepsEveryEntryInOrder)
     }
 }
 
-TEST(MsgLog, LoadingDropsTheNewestEntryWhenAsked)
+TEST_F(MsgLog, LoadingDropsTheNewestEntryWhenAsked)
 {
     Fill(50);
     SaveAndLoad(true);
@@ -130,7 +136,7 @@ TEST(MsgLog, LoadingDropsTheNewestEntryWhenAsked)
     EXPECT_EQ(cMsgLog::Instance()->Count(), 0) << "nothing to drop";
 }
 
-TEST(MsgLog, StoredSizeIsHeldToTheCapacity)
+TEST_F(MsgLog, StoredSizeIsHeldToTheCapacity)
 {
     const struct {
         bool present;

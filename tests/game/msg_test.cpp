@@ -44,6 +44,7 @@ protected:
 
     void TearDown() override
     {
+        cMsgLog::Instance()->Clear();
         cMsgBox::InstallForTest(nullptr);
         platform::SetClockHook(nullptr);
         gOption = saved;

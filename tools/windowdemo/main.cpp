@@ -2,40 +2,13 @@
 // screen half-way through a cross-fade from colour bars to a gradient, and writes what the window
 // system shows of the window to OUT.png (default "windowdemo.png"). Runs off screen where there
 // is no display.
-#include "foundation/window.h"
 #include "graphics/screen.h"
 #include "platform/app.h"
-#include "platform/clock.h"
-#include "platform/message_loop.h"
-#include "platform/window_host.h"
+#include "tools/demowindow/demo_window.h"
 
 #include <cstdio>
 
 namespace {
-
-using namespace platform;
-
-class cDemoWindow : public cWindowImpl, public cWindow {
-public:
-    cDemoWindow() : cWindowImpl("WindowDemo"), cWindow(static_cast<cWindowImpl&>(*this)) {}
-
-protected:
-    void FillWindowClass(WindowClass& windowClass) override { windowClass.arrowCursor = true; }
-
-    LResult WindowProc(WindowId hwnd, uint32_t message, WParam wparam, LParam lparam) override
-    {
-        if (message == kWmPaint) {
-            cScreen::Instance().DrawToDC(BeginPaint(hwnd));
-            return 0;
-        }
-        if (message == kWmDestroy) {
-            PostQuitMessage(0);
-        }
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-};
-
-cDemoWindow* demo = nullptr;
 
 void ColourBars(cScreen& screen)
 {
@@ -64,21 +37,11 @@ void Gradient(cScreen& screen)
 int main(int argc, char** argv)
 {
     const char* out = argc > 1 ? argv[1] : "windowdemo.png";
-    StartApplication(argc, argv);
+    platform::StartApplication(argc, argv);
     int status = 1;
     {
         cDemoWindow window;
-        demo = &window;
-        cScreen::SetPresentWindow([]() -> cWindow* { return demo; });
-
-        cWindowImpl::cCreateInfo info;
-        info.title = "Vesk! Vosk! window demo";
-        info.style = kWsVisible | kWsCaption | kWsSysMenu | kWsMinimizeBox;
-        info.x = 40;
-        info.y = 40;
-        info.width = cScreen::GetBitmapInfo().width;
-        info.height = -cScreen::GetBitmapInfo().height;
-        if (!window.Create(info)) {
+        if (!window.Open("Vesk! Vosk! window demo")) {
             std::fprintf(stderr, "vv_windowdemo: no window\n");
             return 1;
         }
@@ -87,28 +50,8 @@ int main(int argc, char** argv)
         ColourBars(work);
         Gradient(back);
         cScreen::Instance().CrossFade(work, back, 128);
-
-        // Let the window system map and expose the window, then present over whatever it drew.
-        Message message;
-        for (int i = 0; i < 50; ++i) {
-            while (PeekMessage(message, true)) {
-                DispatchMessage(message);
-            }
-            Sleep(10);
-        }
-        cScreen::Instance().Present(false);
-        ProcessWindowEvents(false);
-
-        Frame shown;
-        if (GrabWindow(static_cast<cWindow&>(window).GetHandle().Get(), shown) && SaveFramePng(shown, out)) {
-            std::printf("%s: %dx%d\n", out, shown.width, shown.height);
-            status = 0;
-        } else {
-            std::fprintf(stderr, "vv_windowdemo: could not save %s\n", out);
-        }
-        window.Close();
-        cScreen::SetPresentWindow(nullptr);
+        status = window.PresentAndSave("vv_windowdemo", out) ? 0 : 1;
     }
-    ShutdownApplication();
+    platform::ShutdownApplication();
     return status;
 }
