@@ -82,7 +82,9 @@ public:
     std::string name;
 };
 
-cScriptLog::cScriptLog() : m_impl(new impl) {}
+// The map is built first, so it is destroyed at exit after every record whose file is still open
+// then, each of which merges its last run into it.
+cScriptLog::cScriptLog() : m_impl((GlobalMap(), new impl)) {}
 
 cScriptLog::~cScriptLog() = default;
 
