@@ -19,15 +19,15 @@ void NotifyState()
     }
 }
 
-// Whether the path holds a ".." part anywhere: a movie name from a script never leaves the
-// folder it is joined to.
-bool HasParentPart(const std::string& path)
+// Whether the part of a movie path that came from a script leaves the data folder beside the
+// program. Callers join the script's name to that folder; the program folder itself is the path
+// the program was started by and may hold ".." parts of its own. A path elsewhere is checked
+// whole.
+bool LeavesDataFolder(const std::string& path)
 {
-    size_t start = 0;
-    while (start < path.size() && (path[start] == '\\' || path[start] == '/')) {
-        ++start;
-    }
-    return start == path.size() || !IsSafeDataName(path.substr(start));
+    const std::string folder = JoinPath(GetModuleDirectory(), "data") + "\\";
+    const bool inside = path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+    return !IsSafeDataName(inside ? path.substr(folder.size()) : path);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ public:
         Stop();
         player.Close();
         owner = 0;
-        if (HasParentPart(path)) {
+        if (LeavesDataFolder(path)) {
             return false;
         }
         int32_t width = 0;

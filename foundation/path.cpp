@@ -253,10 +253,14 @@ std::string GetModuleDirectory()
 bool IsSafeDataName(const std::string& name)
 {
     CodeString codes = SjisToCodes(name);
-    if (codes.empty() || IsFolderSeparator(codes.front())) {
+    // The join collapses the separators a name begins with into the one after the folder.
+    size_t start = 0;
+    while (start < codes.size() && IsFolderSeparator(codes[start])) {
+        ++start;
+    }
+    if (start == codes.size()) {
         return false;
     }
-    size_t start = 0;
     while (start <= codes.size()) {
         size_t end = start;
         while (end < codes.size() && !IsFolderSeparator(codes[end])) {

@@ -49,8 +49,9 @@ std::string GetModulePath();
 // The program folder, without a trailing '\'.
 std::string GetModuleDirectory();
 
-// Whether a name taken from game data may be joined to the data folder: not empty, not absolute
-// and no ".." component, so nothing outside the data folder is ever read.
+// Whether a name taken from game data stays inside the folder JoinPath joins it to: something
+// besides separators, and no ".." component. Separators it begins with are collapsed by the join
+// ("\sound\x.ogg" is the folder's sound\x.ogg), so nothing outside the folder is ever read.
 bool IsSafeDataName(const std::string& name);
 
 // The folder for save data and the settings file: the program folder when it is writable, else

@@ -1,8 +1,11 @@
 #include "foundation/direct_show.h"
 
+#include "foundation/path.h"
+
 #include "platform/app.h"
 #include "platform/file_system.h"
 #include "platform/movie_player.h"
+#include "platform/program_location.h"
 #include "platform/test_movie.h"
 #include "platform/window_host.h"
 #include "temp_folder.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -147,6 +151,22 @@ TEST_F(DirectShowTest, NamesThatCannotBePlayedFailToOpen)
         EXPECT_FALSE(movie.IsPlaying()) << path;
     }
     EXPECT_EQ(notifications, 0);
+}
+
+TEST_F(DirectShowTest, ProgramFolderReachedThroughParentPartsStillPlaysItsMovies)
+{
+    // Started as "data/../VeskVosk" from the game folder: the ".." is the program's own.
+    platform::SetProgramArgument((folder->Utf8() + "/data/../VeskVosk").c_str());
+    const std::string data = JoinPath(GetModuleDirectory(), "data");
+    ASSERT_NE(data.find(".."), std::string::npos);
+    cDirectShow& movie = cDirectShow::Instance();
+    EXPECT_TRUE(movie.Open(JoinPath(data, "red.ogv"), window));
+    EXPECT_TRUE(movie.Open(JoinPath(data, "\\red.ogv"), window));
+    // The script's part still may not leave the data folder.
+    std::filesystem::create_directories(folder->Utf8("data/sub"));
+    EXPECT_FALSE(movie.Open(JoinPath(data, "sub\\..\\red.ogv"), window));
+    EXPECT_FALSE(movie.Open(JoinPath(data, "..\\data\\red.ogv"), window));
+    platform::SetProgramArgument(nullptr);
 }
 
 TEST_F(DirectShowTest, CloseWithoutMovieStillNotifies)

@@ -113,8 +113,13 @@ TEST(Path, DataNamesMayNotLeaveTheDataFolder)
         {"bg\\..\\..\\x", false},
         {"bg/../x", false},
         {"bg\\..", false},
-        {"\\etc\\passwd", false},
-        {"/etc/passwd", false},
+        // Leading separators collapse into the join: data\etc\passwd.
+        {"\\etc\\passwd", true},
+        {"/etc/passwd", true},
+        {"\\\\sound\\x.ogg", true},
+        {"\\", false},
+        {"//", false},
+        {"\\..\\x", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsSafeDataName(c.name), c.safe) << c.name;

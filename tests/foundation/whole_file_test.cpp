@@ -78,6 +78,17 @@ TEST(WholeFile, RuleTargetIsLookedForLooseAndInPacks)
     EXPECT_EQ(Load(Slashed("wf_map\\loose.wfm")), std::nullopt);
 }
 
+TEST(WholeFile, RuleTargetBeginningWithASeparatorIsStillALooseFile)
+{
+    TestGame& game = TestGame::Get();
+    game.LoadConfig("[PathMap]\n*.wfs = /" + Slashed("wf_sep") + "/\\1.txt\n");
+    game.Write("wf_sep\\loose.txt", "loose");
+    EXPECT_EQ(Load("loose.wfs"), "loose");
+    cBuf buffer;
+    ASSERT_TRUE(LoadMappedFile(buffer, "", ("\\\\" + game.Name("wf_sep\\loose.txt")).c_str()));
+    EXPECT_EQ(buffer.GetSize(), 5u);
+}
+
 TEST(WholeFile, NamesReachingOutsideTheDataFolderAreNotReadFromDisk)
 {
     TestGame& game = TestGame::Get();
