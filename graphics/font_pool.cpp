@@ -57,10 +57,10 @@ bool cFontPool::SetFont(const char* face, int32_t size, bool bold)
     s.size = size;
     s.rasterizer.SetFont(face, size, bold);
     s.vertical = face && face[0] == '@' ? 1 : 0;
-    // A strip taller than an image may be gets no pixels; every character is then rendered on
+    // A strip larger than an image may be gets no pixels; every character is then rendered on
     // request.
     const int64_t height = int64_t{size} * kPooledCount;
-    if (height > cImage::kMaxSide) {
+    if (!cImage::IsShapeAllowed(1, size, height)) {
         s.strip.Reset();
     } else {
         s.strip.Create(1, size, static_cast<int32_t>(height));

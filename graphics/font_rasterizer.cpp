@@ -78,7 +78,7 @@ bool cFontRasterizer::RenderGlyph(cFontImage& glyph, uint16_t code)
     const uint64_t outWidth = srcRowBytes + (bold ? 1 : 0);
     const uint64_t inkColumns = (uint64_t{gm.blackBoxX} + 7) / 8 + (bold ? 1 : 0);
     // The reduction reads every row of the black box: a bitmap smaller than that is refused.
-    if (srcRowBytes * gm.blackBoxY > size || outWidth > cImage::kMaxSide || outRows > cImage::kMaxSide) {
+    if (srcRowBytes * gm.blackBoxY > size || !cImage::IsShapeAllowed(1, int64_t(outWidth), int64_t(outRows))) {
         return false;
     }
 

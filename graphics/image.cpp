@@ -26,11 +26,19 @@ cImage::cImage(const cImage& other) = default;
 cImage& cImage::operator=(const cImage& other) = default;
 cImage::~cImage() = default;
 
+bool cImage::IsShapeAllowed(int64_t channels, int64_t width, int64_t height)
+{
+    if (channels < 1 || channels > 4 || width < 0 || height < 0 || width > kMaxByteSize ||
+        height > kMaxByteSize) {
+        return false;
+    }
+    return width == 0 || height == 0 || channels * width <= kMaxByteSize / height;
+}
+
 bool cImage::Create(int32_t channels, int32_t width, int32_t height)
 {
     Reset();
-    if (channels < 1 || channels > 4 || width < 0 || width > kMaxSide || height < 0 ||
-        height > kMaxSide) {
+    if (!IsShapeAllowed(channels, width, height)) {
         return false;
     }
     impl* s = state.Get();
@@ -85,7 +93,7 @@ void cImage::SetBlendMode(BlendMode mode) { state->blendMode = mode; }
 int32_t cImage::GetChannels() const { return state->channels; }
 int32_t cImage::GetWidth() const { return state->width; }
 int32_t cImage::GetHeight() const { return state->height; }
-// Create caps each side, so the product fits.
+// Create caps the byte count, so the product fits.
 int32_t cImage::GetByteSize() const
 {
     return state->channels * state->width * state->height;

@@ -63,8 +63,14 @@ public:
 // title, text); Create, Reset and DeepCopy give this holder a state of its own.
 class cImage : public cSprite {
 public:
-    // Largest width or height Create accepts, so the byte count always fits 32 bits.
-    static constexpr int32_t kMaxSide = 16384;
+    // The most pixel bytes one image may hold: far beyond any picture of a game (a scrolling
+    // background 1,000 pixels wide and 100,000 high holds a tenth of it), and small enough that
+    // every byte count and offset inside an image fits 32 bits.
+    static constexpr int64_t kMaxByteSize = int64_t{1} << 29;
+
+    // Whether Create accepts the shape: 1 to 4 channels, sizes from 0, and at most kMaxByteSize
+    // pixel bytes.
+    static bool IsShapeAllowed(int64_t channels, int64_t width, int64_t height);
 
     cImage();
     cImage(const cImage& other);
@@ -73,9 +79,8 @@ public:
 
     cImage& GetImage() override { return *this; }
 
-    // New state with zero-filled pixels. Channels must be 1 to 4 and the sizes 0 to kMaxSide,
-    // else false with an empty state; a zero size keeps the three values but gives no pixels
-    // (false as well).
+    // New state with zero-filled pixels. A shape IsShapeAllowed refuses gives false with an
+    // empty state; a zero size keeps the three values but gives no pixels (false as well).
     bool Create(int32_t channels, int32_t width, int32_t height);
     void Reset();
     // Own copy of the source's pixels; the other fields take their defaults. From the image

@@ -1,4 +1,6 @@
 #pragma once
+#include "graphics/decoders/decode_budget.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,7 +25,9 @@ constexpr uint32_t ChunkType(const char (&letters)[5])
 
 // Reads the chunks of a PNG or MNG file one at a time: length, type, data, CRC, integers
 // big-endian. Borrows the stream for its own lifetime and continues from the stream's position;
-// owns only the buffer of the current chunk, which each read replaces.
+// owns only the buffer of the current chunk, which each read replaces. It carries the
+// allocation budget of the decoding pass it serves, so every frame of one file counts against
+// the same bound.
 class cChunkLoaderXNG {
 public:
     explicit cChunkLoaderXNG(cStream& stream);
@@ -47,6 +51,7 @@ public:
     const uint8_t* GetData() const { return data; }
     // The stream the chunks come from.
     cStream& GetStream() const { return stream; }
+    cDecodeBudget& GetBudget() { return budget; }
 
 private:
     cStream& stream;
@@ -55,4 +60,5 @@ private:
     uint32_t capacity = 0;
     const uint8_t* data = nullptr;
     int32_t length = 0;
+    cDecodeBudget budget;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/smart_ptr.h"
 #include "foundation/stream.h"
+#include "graphics/decoders/decode_budget.h"
 #include "graphics/decoders/image_loader_bmp.h"
 #include "graphics/decoders/image_loader_mng.h"
 #include "graphics/decoders/image_loader_png.h"
@@ -43,13 +44,17 @@ cImageLoader* CreateImageLoader(cStream& stream)
 
 bool ReadImage(cStream& stream, cImage& image)
 {
-    simple_ptr<cImageLoader> loader(CreateImageLoader(stream));
-    return loader.Get() && loader->Load(stream, image);
+    return DecodeWithoutThrowing([&] {
+        simple_ptr<cImageLoader> loader(CreateImageLoader(stream));
+        return loader.Get() && loader->Load(stream, image);
+    });
 }
 
 bool ReadImageList(cStream& stream, cImageList& list)
 {
     list.frames.clear();
-    simple_ptr<cImageLoader> loader(CreateImageLoader(stream));
-    return loader.Get() && loader->LoadList(stream, list);
+    return DecodeWithoutThrowing([&] {
+        simple_ptr<cImageLoader> loader(CreateImageLoader(stream));
+        return loader.Get() && loader->LoadList(stream, list);
+    });
 }

@@ -17,7 +17,9 @@ public:
 // loader.
 cImageLoader* CreateImageLoader(cStream& stream);
 
-// One image (the first frame of an animation, the composite of a layered file).
+// One image (the first frame of an animation, the composite of a layered file). What one file
+// may make the decoders allocate is bounded (cDecodeBudget), and memory that cannot be had fails
+// the read: no decoder throws.
 bool ReadImage(cStream& stream, cImage& image);
 // Every frame or layer. The old frames are dropped first, even when no loader matches; the
 // frame rate and the flags are left for the loader to set.

@@ -30,9 +30,12 @@ bool cImageLoaderMNG::ReadHeader(cStream& stream)
 
 bool cImageLoaderMNG::ReadFrames(cStream& stream, cImageList& list)
 {
-    // A negative rate would count frames backwards and a huge one overflow the frame count:
-    // the first becomes "no fixed rate", the second the fastest a millisecond clock shows.
-    list.fps = ticksPerSecond < 0 ? 0 : ticksPerSecond > kMaxFrameRate ? kMaxFrameRate : ticksPerSecond;
+    return DecodeWithoutThrowing([&] { return ReadFrameChunks(stream, list); });
+}
+
+bool cImageLoaderMNG::ReadFrameChunks(cStream& stream, cImageList& list)
+{
+    list.fps = ticksPerSecond;
     cChunkLoaderXNG chunks(stream);
     int32_t x = 0;
     int32_t y = 0;

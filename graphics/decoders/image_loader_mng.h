@@ -16,18 +16,19 @@ public:
     // Reads the signature's successor chunks up to MHDR (28 bytes) and keeps its first three
     // values. The stream must be positioned after the signature.
     bool ReadHeader(cStream& stream);
-    // Continues after MHDR until MEND or the end of readable chunks. Always true.
+    // Continues after MHDR until MEND or the end of readable chunks; the list's frame rate is
+    // the header's time units per second, whatever their value. Every frame counts against one
+    // allocation budget; frames past it are dropped like frames that fail. True unless memory
+    // ran out.
     bool ReadFrames(cStream& stream, cImageList& list);
-
-    // Largest frame rate taken from a file: rates are time units per second, and one unit per
-    // millisecond is the finest a millisecond clock can show.
-    static constexpr int32_t kMaxFrameRate = 1000;
 
     int32_t GetFrameWidth() const { return frameWidth; }
     int32_t GetFrameHeight() const { return frameHeight; }
     int32_t GetTicksPerSecond() const { return ticksPerSecond; }
 
 private:
+    bool ReadFrameChunks(cStream& stream, cImageList& list);
+
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
     int32_t ticksPerSecond = 0;

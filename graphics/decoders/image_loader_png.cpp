@@ -201,9 +201,12 @@ bool ReadHeader(const cChunkLoaderXNG& chunks, PngHeader& h)
     return h.width > 0 && h.height > 0;
 }
 
-}  // namespace
+bool IsSupportedDepth(int depth)
+{
+    return depth == 2 || depth == 4 || depth == 8 || depth == 16;
+}
 
-bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
+bool DecodeImage(cChunkLoaderXNG& chunks, cImage& image)
 {
     PngHeader h{};
     if (!chunks.SkipTo(ChunkType("IHDR")) || !ReadHeader(chunks, h)) {
@@ -215,11 +218,13 @@ bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
     if (inflatedSize > UINT32_MAX || inflatedSize / kDeflateMaxRatio > chunks.GetStream().GetRemaining()) {
         return false;
     }
-    if (!image.Create(h.channels, h.width, h.height)) {
-        return false;
-    }
-    if (h.depth != 2 && h.depth != 4 && h.depth != 8 && h.depth != 16) {
-        DebugLog("エラー／イメージ：サポート外のビット深度(%d)", h.depth);
+    // The image stays; the inflated rows, a row of zeros above the first and one row of
+    // widened samples are needed beside it while it is decoded.
+    const uint64_t imageBytes = uint64_t(h.channels) * uint64_t(h.width) * uint64_t(h.height);
+    const uint64_t working = inflatedSize + packedRow + uint64_t(h.width) * uint64_t(h.samples);
+    cDecodeBudget& budget = chunks.GetBudget();
+    if (!cImage::IsShapeAllowed(h.channels, h.width, h.height) || !budget.Fits(imageBytes + working) ||
+        !budget.Keep(imageBytes) || !image.Create(h.channels, h.width, h.height)) {
         return false;
     }
 
@@ -255,6 +260,10 @@ bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
         uint64_t(written) != inflatedSize) {
         return false;
     }
+    if (!IsSupportedDepth(h.depth)) {
+        DebugLog("エラー／イメージ：サポート外のビット深度(%d)", h.depth);
+        return false;
+    }
 
     const size_t rowBytes = size_t(packedRow);
     const size_t bpp = h.samples * h.depth / 8 > 0 ? size_t(h.samples * h.depth / 8) : 1;
@@ -276,6 +285,13 @@ bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image)
+{
+    return DecodeWithoutThrowing([&] { return DecodeImage(chunks, image); });
 }
 
 bool cImageLoaderPNG::Load(cStream& stream, cImage& image)

@@ -15,5 +15,6 @@ public:
 
 // Decodes the image whose IHDR is the reader's current chunk or a following one, reading up to
 // IEND or MEND. Once the header is accepted the image has its size, and a later failure leaves
-// every pixel 0.
+// every pixel 0. The image and the working buffers count against the reader's budget; memory
+// that cannot be had is a failure, never an exception.
 bool DecodePNG(cChunkLoaderXNG& chunks, cImage& image);

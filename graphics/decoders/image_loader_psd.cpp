@@ -3,6 +3,7 @@
 #include "foundation/debug_log.h"
 #include "foundation/sjis.h"
 #include "foundation/stream.h"
+#include "graphics/decoders/decode_budget.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +42,8 @@ public:
     bool ReadHeaderPSD(cStream& stream);
     bool ReadLayersPSD(cStream& section);
     bool ReadCompositePSD(cStream& stream);
-    static bool LayerToImage(cImage& image, const cInfo& info);
+    // The layer's image counts against the budget of its file.
+    static bool LayerToImage(cImage& image, const cInfo& info, cDecodeBudget& budget);
 };
 
 namespace {
@@ -254,7 +256,7 @@ bool cImageLoaderPSD::impl::ReadLayersPSD(cStream& section)
         const int64_t width = int64_t(right) - left;
         const int64_t height = int64_t(bottom) - top;
         // Beyond the image model's cap a layer could never become an image.
-        if (width < 0 || height < 0 || width > cImage::kMaxSide || height > cImage::kMaxSide || channels > 4) {
+        if (channels > 4 || !cImage::IsShapeAllowed(channels ? channels : 1, width, height)) {
             return false;
         }
         info.left = left;
@@ -409,10 +411,16 @@ bool cImageLoaderPSD::impl::ReadHeaderPSD(cStream& stream)
     return ReadCompositePSD(stream);
 }
 
-bool cImageLoaderPSD::impl::LayerToImage(cImage& image, const cInfo& info)
+bool cImageLoaderPSD::impl::LayerToImage(cImage& image, const cInfo& info, cDecodeBudget& budget)
 {
     const int32_t count = info.channelCount;
-    if (count >= 1 && count <= 4 && !image.Create(count, info.width, info.height)) {
+    const uint64_t bytes = uint64_t(count) * uint64_t(info.width) * uint64_t(info.height);
+    if (count >= 1 && count <= 4 &&
+        (!cImage::IsShapeAllowed(count, info.width, info.height) || !budget.Keep(bytes) ||
+         !image.Create(count, info.width, info.height))) {
+        return false;
+    }
+    if (!budget.Fits(uint64_t(info.width))) {
         return false;
     }
     image.SetPosition(info.left, info.top);
@@ -458,24 +466,30 @@ cImageLoaderPSD::~cImageLoaderPSD() = default;
 
 bool cImageLoaderPSD::Load(cStream& stream, cImage& image)
 {
-    return stream.Seek(cStream::kSeekStart, 0) && IsPSD(stream) && m_impl->ReadHeaderPSD(stream) &&
-           impl::LayerToImage(image, m_impl->composite);
+    return DecodeWithoutThrowing([&] {
+        cDecodeBudget budget;
+        return stream.Seek(cStream::kSeekStart, 0) && IsPSD(stream) && m_impl->ReadHeaderPSD(stream) &&
+               impl::LayerToImage(image, m_impl->composite, budget);
+    });
 }
 
 bool cImageLoaderPSD::LoadList(cStream& stream, cImageList& list)
 {
-    if (!stream.Seek(cStream::kSeekStart, 0) || !IsPSD(stream) || !m_impl->ReadHeaderPSD(stream)) {
-        return false;
-    }
-    if (m_impl->layers.empty()) {
-        list.frames.assign(1, cImage());
-        return impl::LayerToImage(list.frames[0], m_impl->composite);
-    }
-    list.frames.assign(m_impl->layers.size(), cImage());
-    for (size_t i = 0; i < m_impl->layers.size(); ++i) {
-        if (!impl::LayerToImage(list.frames[i], *m_impl->layers[i].Get())) {
+    return DecodeWithoutThrowing([&] {
+        if (!stream.Seek(cStream::kSeekStart, 0) || !IsPSD(stream) || !m_impl->ReadHeaderPSD(stream)) {
             return false;
         }
-    }
-    return true;
+        cDecodeBudget budget;
+        if (m_impl->layers.empty()) {
+            list.frames.assign(1, cImage());
+            return impl::LayerToImage(list.frames[0], m_impl->composite, budget);
+        }
+        list.frames.assign(m_impl->layers.size(), cImage());
+        for (size_t i = 0; i < m_impl->layers.size(); ++i) {
+            if (!impl::LayerToImage(list.frames[i], *m_impl->layers[i].Get(), budget)) {
+                return false;
+            }
+        }
+        return true;
+    });
 }

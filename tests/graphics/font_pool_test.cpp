@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -132,11 +133,29 @@ TEST(FontPool, WithoutStripEveryCharacterIsRendered)
     ASSERT_TRUE(empty.GetGlyph(glyph, 0x82A0));
     EXPECT_NE(glyph.GetPixels(), nullptr);
     EXPECT_GT(glyph.GetAdvanceX(), 0);
+}
 
-    // So does a size whose strip would be taller than an image may be.
-    cFontPool huge;
-    ASSERT_TRUE(huge.SetFont(kGothic, cImage::kMaxSide / 220 + 1, false));
-    EXPECT_EQ(huge.GetStrip().GetPixels(), nullptr);
+TEST(FontPool, LargeSizesKeepTheirStrip)
+{
+    // 75 pixels and up make strips more than 16384 rows high.
+    for (int32_t size : {75, 96}) {
+        SCOPED_TRACE(size);
+        cFontPool pool;
+        ASSERT_TRUE(pool.SetFont(kGothic, size, false));
+        const cImage& strip = pool.GetStrip();
+        ASSERT_NE(strip.GetPixels(), nullptr);
+        EXPECT_EQ(strip.GetWidth(), size);
+        EXPECT_EQ(strip.GetHeight(), size * 220);
+        cFontImage glyph;
+        ASSERT_TRUE(pool.GetGlyph(glyph, 0x82A0));
+        EXPECT_EQ(glyph.GetX(), 0);
+        EXPECT_EQ(glyph.GetY(), 0);
+        EXPECT_EQ(glyph.GetWidth(), size);
+        EXPECT_EQ(glyph.GetHeight(), size);
+        EXPECT_EQ(glyph.GetAdvanceX(), size);
+        EXPECT_EQ(glyph.GetAdvanceY(), 0);
+        EXPECT_EQ(std::memcmp(glyph.GetPixels(), strip.GetPixelAt(0, size), size_t(size) * size_t(size)), 0);
+    }
 }
 
 TEST(FontPool, InkBelowACellNeverReachesTheNext)

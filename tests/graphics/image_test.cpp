@@ -60,8 +60,9 @@ TEST(Image, CreateRefusesBadSizes)
         {-1, 5, 5, 0, 0, 0},
         {3, -4, 5, 0, 0, 0},
         {3, 5, -4, 0, 0, 0},
-        {4, cImage::kMaxSide + 1, 1, 0, 0, 0},
-        {4, 1, cImage::kMaxSide + 1, 0, 0, 0},
+        {4, 16384, 8193, 0, 0, 0},  // one row past the byte cap
+        {1, int32_t(cImage::kMaxByteSize) + 1, 1, 0, 0, 0},
+        {1, 1, int32_t(cImage::kMaxByteSize) + 1, 0, 0, 0},
         {4, 0x40000000, 0x40000000, 0, 0, 0},  // the 32-bit product would wrap to 0
         {3, 0x7FFFFFFF, 3, 0, 0, 0},
     };
@@ -78,14 +79,25 @@ TEST(Image, CreateRefusesBadSizes)
     }
 }
 
-TEST(Image, CreateAcceptsTheLargestSide)
+TEST(Image, SizesAreBoundOnlyByTheByteCount)
 {
-    cImage image;
-    ASSERT_TRUE(image.Create(1, cImage::kMaxSide, 2));
-    EXPECT_EQ(image.GetByteSize(), 2 * cImage::kMaxSide);
-    uint8_t* last = image.GetPixelAt(cImage::kMaxSide - 1, 1);
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last - image.GetPixels(), 2 * cImage::kMaxSide - 1);
+    // Long in either direction, as a scrolling background is.
+    for (auto [width, height] : {std::pair{3, 40000}, std::pair{40000, 3}}) {
+        cImage image;
+        ASSERT_TRUE(image.Create(2, width, height));
+        EXPECT_EQ(image.GetByteSize(), 2 * width * height);
+        uint8_t* last = image.GetPixelAt(width - 1, height - 1);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last - image.GetPixels(), 2 * width * height - 2);
+    }
+    const int64_t cap = cImage::kMaxByteSize;
+    EXPECT_TRUE(cImage::IsShapeAllowed(1, cap, 1));
+    EXPECT_TRUE(cImage::IsShapeAllowed(4, 16384, 8192));
+    EXPECT_TRUE(cImage::IsShapeAllowed(3, 600, 0));  // no pixels at all
+    EXPECT_FALSE(cImage::IsShapeAllowed(1, cap + 1, 1));
+    EXPECT_FALSE(cImage::IsShapeAllowed(4, cap / 4, 2));
+    EXPECT_FALSE(cImage::IsShapeAllowed(5, 1, 1));
+    EXPECT_FALSE(cImage::IsShapeAllowed(3, INT32_MAX, 0));
 }
 
 TEST(Image, CopiesShareEveryField)

@@ -126,17 +126,13 @@ TEST(MngDecoder, HeaderAndDefiMustHaveTheirSizes)
     EXPECT_EQ(list.frames[1].GetY(), 60);
 }
 
-TEST(MngDecoder, FrameRatesOutOfReasonAreTamed)
+TEST(MngDecoder, FrameRatesAreKeptAsGiven)
 {
-    struct Case {
-        int32_t ticks;
-        int32_t fps;
-    };
-    const Case cases[] = {{0, 0}, {30, 30}, {1000, 1000}, {-5, 0}, {INT32_MIN, 0}, {1001, 1000}, {INT32_MAX, 1000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.ticks);
+    // The sprites cope with any rate, so none is changed here.
+    for (int32_t ticks : {0, 30, 1000, 2000, -5, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(ticks);
         cImageList list;
-        ASSERT_TRUE(DecodeList(fixtures::EncodeMng(1, 1, c.ticks, {Frame(1)}), list));
-        EXPECT_EQ(list.fps, c.fps);
+        ASSERT_TRUE(DecodeList(fixtures::EncodeMng(1, 1, ticks, {Frame(1)}), list));
+        EXPECT_EQ(list.fps, ticks);
     }
 }

@@ -1,10 +1,17 @@
 #include "decoder_test_util.h"
+#include "graphics/decoders/chunk_loader_xng.h"
+#include "graphics/decoders/decode_budget.h"
 #include "graphics/decoders/image_loader_png.h"
 #include "graphics/decoders/png_filter.h"
 #include "tools/imagefixtures/image_fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 using fixtures::Chunk;
@@ -252,14 +259,92 @@ TEST(PngDecoder, RefusesDataThatInflatesToAnotherSizeLeavingZeroPixels)
 TEST(PngDecoder, HeadersBeyondWhatTheFileCanHoldAllocateNothing)
 {
     const std::string rows = Chunk("IDAT", fixtures::Deflate(std::string(64, '\0')));
-    // The largest image the model holds: deflate cannot fit it in a file this small.
+    // An image the model holds: deflate cannot fit it in a file this small.
     cImage image;
-    EXPECT_FALSE(DecodeImage(PngWithHeader(Ihdr(16384, 16384, 8, 6), rows), image));
+    EXPECT_FALSE(DecodeImage(PngWithHeader(Ihdr(8192, 8192, 8, 6), rows), image));
     EXPECT_EQ(image.GetPixels(), nullptr);
     EXPECT_EQ(image.GetChannels(), 0);
-    // Over the model's cap in one direction.
-    EXPECT_FALSE(DecodeImage(PngWithHeader(Ihdr(16385, 1, 8, 0), rows), image));
+    // Over the model's byte cap in one direction.
+    EXPECT_FALSE(DecodeImage(PngWithHeader(Ihdr(0x40000000, 1, 8, 0), rows), image));
     EXPECT_EQ(image.GetPixels(), nullptr);
+}
+
+TEST(PngDecoder, ImagesOfMoreThanSixteenThousandRowsDecode)
+{
+    // A long scrolling background, two pixels wide.
+    std::vector<uint16_t> samples(2 * 20000);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = uint16_t(i % 251);
+    }
+    cImage image;
+    ASSERT_TRUE(DecodeImage(fixtures::EncodePng(Png(2, 20000, 0, 8, samples)), image));
+    EXPECT_EQ(image.GetHeight(), 20000);
+    EXPECT_EQ(*image.GetPixelAt(1, 19999), uint8_t((2 * 20000 - 1) % 251));
+}
+
+TEST(PngDecoder, ImageWithItsRowsBeyondWhatOneFileMayTakeAllocatesNothing)
+{
+    // 11000 x 11000 RGBA at 16 bits: the image itself fits the model (484 MB), but with its
+    // inflated rows (968 MB) it passes the bound of one file. The file is long enough that
+    // deflate could hold the rows.
+    const std::string filler = Chunk("IDAT", std::string(size_t(1) << 20, 'x'));
+    cImage image;
+    EXPECT_FALSE(DecodeImage(PngWithHeader(Ihdr(11000, 11000, 16, 6), filler), image));
+    EXPECT_EQ(image.GetPixels(), nullptr);
+}
+
+TEST(PngDecoder, FramesOfOneReaderShareItsBudget)
+{
+    std::string bytes = fixtures::EncodePng(Png(100, 100, 0, 8, std::vector<uint16_t>(100 * 100, 7)));
+    cStream stream(bytes.data(), uint32_t(bytes.size()));
+    ASSERT_TRUE(IsPNG(stream));
+    cChunkLoaderXNG chunks(stream);
+    // As if earlier frames of the file held nearly all of it.
+    ASSERT_TRUE(chunks.GetBudget().Keep(cDecodeBudget::kMaxBytes - 10000));
+    cImage image;
+    EXPECT_FALSE(DecodePNG(chunks, image));
+    EXPECT_EQ(image.GetPixels(), nullptr);
+
+    ASSERT_TRUE(IsPNG(stream));
+    cChunkLoaderXNG fresh(stream);
+    EXPECT_TRUE(DecodePNG(fresh, image));
+}
+
+TEST(PngDecoder, MemoryThatCannotBeHadFailsTheDecodeWithoutThrowing)
+{
+    // One row of 8 MB: the image and the inflated rows fit under the limit set below, the
+    // decoder's other row buffers do not.
+    constexpr uint32_t kWidth = 8u << 20;
+    const std::string file =
+        PngWithHeader(Ihdr(kWidth, 1, 8, 0), Chunk("IDAT", fixtures::Deflate(std::string(kWidth + 1, '\0'), 1)));
+    EXPECT_EXIT(
+        {
+            long pages = 0;
+            std::FILE* statm = std::fopen("/proc/self/statm", "r");
+            if (!statm || std::fscanf(statm, "%ld", &pages) != 1) {
+                std::_Exit(2);
+            }
+            std::fclose(statm);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + 2 * kWidth + kWidth / 2;
+            setrlimit(RLIMIT_AS, &limit);
+            cImage image;
+            std::_Exit(DecodeImage(file, image) ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PngDecoder, UnsupportedDepthStillSetsTitleAndText)
+{
+    // One row of eight 1-bit pixels that inflates to the right size.
+    const std::string rows = Chunk("IDAT", fixtures::Deflate(std::string("\0\xAA", 2)));
+    const std::string text = Chunk("tEXt", std::string("Title\0タイトル", 14)) + Chunk("tEXt", std::string("Text\0本文", 9));
+    cImage image;
+    EXPECT_FALSE(DecodeImage(PngWithHeader(Ihdr(8, 1, 1, 0), text + rows), image));
+    EXPECT_STREQ(image.GetTitle(), "タイトル");
+    EXPECT_STREQ(image.GetText(), "本文");
+    EXPECT_EQ(image.GetWidth(), 8);
+    EXPECT_TRUE(AllZero(image));
 }
 
 TEST(PngDecoder, ChunksBeforeTheHeaderArePassedOver)

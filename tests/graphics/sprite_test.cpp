@@ -256,3 +256,23 @@ TEST_F(SpriteTest, AnimatedSpriteLoadsFramesAndFlags)
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 2, 1, 0, 1}));
 }
+
+TEST_F(SpriteTest, FileRatesAboveOneFramePerMillisecondKeepTheirSpeed)
+{
+    SpriteFiles& files = SpriteFiles::Get();
+    std::vector<fixtures::MngFrame> frames(4);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frames[i].image = GreyPng(uint8_t(i));
+    }
+    const std::string mng = files.Write("sprite_test_fast.mng", fixtures::EncodeMng(1, 1, 3000, frames));
+    clock.Set(0);
+    cSpriteAnime anime;
+    ASSERT_TRUE(anime.Load(mng.c_str()));
+    std::vector<int> shown;
+    for (int k = 0; k < 4; ++k) {
+        shown.push_back(Shown(anime));
+        clock.Advance(1);
+    }
+    // Three frames a millisecond, four frames round.
+    EXPECT_EQ(shown, (std::vector<int>{0, 3, 2, 1}));
+}
