@@ -45,6 +45,12 @@ bool SetCursorPos(int32_t x, int32_t y)
     return true;
 }
 
+void NotePointerEvent(int32_t x, int32_t y)
+{
+    EnsureApplication();
+    virtualPosition = Virtual{QPoint(x, y), QCursor::pos()};
+}
+
 void ShowPointer(bool show)
 {
     if (show == shown) {

@@ -8,6 +8,10 @@ namespace platform {
 
 bool GetCursorPos(int32_t& x, int32_t& y);
 bool SetCursorPos(int32_t x, int32_t y);
+// A mouse event arrived at this global position: it is where the pointer is until the real
+// pointer is seen elsewhere. Events can come without the real pointer moving (off screen,
+// scripted input), so the event's position is what GetCursorPos reports.
+void NotePointerEvent(int32_t x, int32_t y);
 // Hides the pointer over every window of the program, or shows it again.
 void ShowPointer(bool show);
 bool IsPointerShown();

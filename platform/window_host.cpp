@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/codepage.h"
 #include "platform/message_loop.h"
+#include "platform/pointer.h"
 #include "platform/virtual_keys.h"
 
 #include <QCloseEvent>
@@ -249,6 +250,8 @@ private:
 
     void PostMouse(uint32_t message, QMouseEvent* event)
     {
+        QPoint global = event->globalPosition().toPoint();
+        NotePointerEvent(global.x(), global.y());
         QPoint at = MapToClient(event->position().toPoint());
         PostMessage(id, message, MouseFlags(event->buttons(), event->modifiers()), MakeLParam(at.x(), at.y()));
     }

@@ -4,6 +4,7 @@
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
+#include "platform/pointer.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_host.h"
 
@@ -247,6 +248,12 @@ TEST(FullScreen, ClientAreaIsScaledToFitAndPointsMapBothWays)
         DrainQueue();
         ASSERT_FALSE(received.empty());
         EXPECT_EQ(received[0].lparam, MakeLParam(p.x(), p.y())) << p.x() << "," << p.y();
+        // The pointer is where the click was, though nothing moved the real one.
+        int32_t cx = 0, cy = 0;
+        ASSERT_TRUE(GetCursorPos(cx, cy));
+        ASSERT_TRUE(ScreenToClient(window, cx, cy));
+        EXPECT_EQ(cx, p.x()) << p.x() << "," << p.y();
+        EXPECT_EQ(cy, p.y()) << p.x() << "," << p.y();
     }
     ASSERT_TRUE(LeaveWindowFullScreen(window, 10, 20, 400, 300));
     DrainQueue();

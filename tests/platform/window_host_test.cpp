@@ -1,5 +1,6 @@
 #include "platform/app.h"
 #include "platform/message_loop.h"
+#include "platform/pointer.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_host.h"
 
@@ -408,6 +409,32 @@ TEST_F(WindowHost, MouseArrivesInClientCoordinatesAndTheWheelInWholeSteps)
     }
     Message none;
     EXPECT_FALSE(PeekMessage(none, false));
+    DestroyWindow(window);
+}
+
+TEST_F(WindowHost, MouseEventsPlaceThePointerUntilTheProgramMovesIt)
+{
+    WindowId window = MakeWindow(kWsVisible);
+    QWidget* widget = WidgetOf(window);
+    ASSERT_NE(widget, nullptr);
+    DrainQueue();
+    auto pointerInClient = [&] {
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(GetCursorPos(x, y));
+        EXPECT_TRUE(ScreenToClient(window, x, y));
+        return QPoint(x, y);
+    };
+    for (QPoint at : {QPoint(30, 40), QPoint(5, 7)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+        EXPECT_EQ(pointerInClient(), at);
+    }
+    int32_t x = 50, y = 60;
+    ASSERT_TRUE(ClientToScreen(window, x, y));
+    ASSERT_TRUE(SetCursorPos(x, y));
+    EXPECT_EQ(pointerInClient(), QPoint(50, 60));
+    DrainQueue();
     DestroyWindow(window);
 }
 
