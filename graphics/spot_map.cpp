@@ -104,6 +104,8 @@ public:
 void cSpotMap::SetPointer(cPointer* pointer) { gPointer = pointer; }
 
 cSpotMap::cSpotMap() : m_impl(new impl) {}
+cSpotMap::cSpotMap(const cSpotMap&) = default;
+cSpotMap& cSpotMap::operator=(const cSpotMap&) = default;
 cSpotMap::~cSpotMap() = default;
 
 void cSpotMap::Clear()

@@ -32,8 +32,10 @@ public:
     static void SetPointer(cPointer* pointer);
 
     cSpotMap();
-    cSpotMap(const cSpotMap&) = default;
-    cSpotMap& operator=(const cSpotMap&) = default;
+    // Defined beside the map's state: a copy made where that state's type is unknown would
+    // instantiate a holder that frees it without running its destructor.
+    cSpotMap(const cSpotMap&);
+    cSpotMap& operator=(const cSpotMap&);
     ~cSpotMap();
 
     void Clear();
