@@ -376,6 +376,22 @@ TEST_F(MsgBoxTest, RubyIsSpreadOverItsBase)
     }
 }
 
+TEST_F(MsgBoxTest, ReadingWhoseBaseStartsRightOfThePenFallsOffTheCanvas)
+{
+    box->SetName("");
+    box->DrawChar(SjisToCodes("あ")[0]);
+    box->BeginRubyBase();
+    box->DrawChar(10);
+    CodeString reading = SjisToCodes("かな");
+    EXPECT_TRUE(box->DrawRuby(reinterpret_cast<const uint16_t*>(reading.c_str())));
+
+    Overlay overlay(kText);
+    cFontImage a;
+    pool26.GetGlyph(a, SjisToCodes("あ")[0]);
+    overlay.Glyph(a, 0, 12);
+    ExpectOverlay(overlay, "the span counts unsigned");
+}
+
 TEST_F(MsgBoxTest, EmptyRubyIsRefused)
 {
     const uint16_t empty[] = {0};
