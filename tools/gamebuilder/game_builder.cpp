@@ -149,20 +149,24 @@ bool LinkProgram(const std::filesystem::path& folder, std::string_view program, 
 
 }  // namespace
 
+std::string EncodePcm(const Pcm& pcm)
+{
+    ogg_fixtures::Tags tags;
+    if (pcm.loopStart >= 0) {
+        tags.push_back({"start", std::to_string(pcm.loopStart)});
+    }
+    if (pcm.loopEnd >= 0) {
+        tags.push_back({"end", std::to_string(pcm.loopEnd)});
+    }
+    const std::vector<uint8_t> ogg = ogg_fixtures::EncodeOgg(pcm.samples, pcm.channels, pcm.rate, tags);
+    return std::string(ogg.begin(), ogg.end());
+}
+
 std::string EncodeTone(const Tone& tone)
 {
     const uint32_t frames = uint32_t(int64_t(tone.ms) * tone.rate / 1000);
-    ogg_fixtures::Tags tags;
-    if (tone.loopStart >= 0) {
-        tags.push_back({"start", std::to_string(tone.loopStart)});
-    }
-    if (tone.loopEnd >= 0) {
-        tags.push_back({"end", std::to_string(tone.loopEnd)});
-    }
-    const std::vector<uint8_t> ogg = ogg_fixtures::EncodeOgg(
-        ogg_fixtures::Tone(tone.frequency, tone.rate, tone.channels, frames, tone.peak), tone.channels, tone.rate,
-        tags);
-    return std::string(ogg.begin(), ogg.end());
+    return EncodePcm({ogg_fixtures::Tone(tone.frequency, tone.rate, tone.channels, frames, tone.peak), tone.channels,
+                      tone.rate, tone.loopStart, tone.loopEnd});
 }
 
 Game::Game()
@@ -255,7 +259,15 @@ Entry& Game::Sound(std::string_view name, const Tone& tone)
     return File(name, EncodeTone(tone));
 }
 
-bool Game::Sources(std::string_view folder, std::string& error)
+Entry& Game::Sound(std::string_view name, const Pcm& pcm)
+{
+    if (pcm.channels == 0 || pcm.samples.empty() || pcm.samples.size() % pcm.channels != 0) {
+        throw std::invalid_argument("a sound without whole frames: " + std::string(name));
+    }
+    return File(name, EncodePcm(pcm));
+}
+
+bool Game::Sources(std::string_view folder, std::string& error, std::string_view pack)
 {
     std::error_code failed;
     const std::filesystem::path root(folder);
@@ -289,7 +301,7 @@ bool Game::Sources(std::string_view folder, std::string& error)
         }
         const std::string extension = Extension(name);
         if (extension != "txt" && extension != "ini") {
-            File(name, std::move(bytes));
+            File(name, std::move(bytes)).In(pack);
             continue;
         }
         std::string text;
@@ -300,7 +312,7 @@ bool Game::Sources(std::string_view folder, std::string& error)
         if (StrEqualNoCase(name, std::string(kConfigName))) {
             config.Merge(text);
         } else {
-            Text(name, text);
+            Text(name, text).In(pack);
         }
     }
     return true;

@@ -53,6 +53,17 @@ struct Tone {
 };
 std::string EncodeTone(const Tone& tone);
 
+// Any interleaved 16-bit sound as an Ogg Vorbis file, with the loop tags "start" and "end"
+// (sample frames) when they are not negative: music, voices, effects made by the caller.
+struct Pcm {
+    std::vector<int16_t> samples;
+    uint32_t channels = 1;
+    uint32_t rate = 22050;
+    int64_t loopStart = -1;
+    int64_t loopEnd = -1;
+};
+std::string EncodePcm(const Pcm& pcm);
+
 class Game {
 public:
     // "/system/config.ini" with [System] (start script, 800 x 600) and [Info]. Writing adds a
@@ -79,12 +90,14 @@ public:
     Entry& Image(std::string_view name, int32_t width, int32_t height,
                  const std::vector<fixtures::PictureLayer>& layers);
     Entry& Sound(std::string_view name, const Tone& tone);
+    Entry& Sound(std::string_view name, const Pcm& pcm);
     // Every file under folder (a UTF-8 path), named by its path relative to it. Texts (".txt",
     // ".ini") are read as UTF-8 and stored as Shift-JIS with CR LF; "system/config.ini" is laid
     // over the configuration (ConfigText::Merge). "Help/index.htm" becomes the help page and
     // other files are taken, as they are. False, with error set, when a file cannot be read
-    // or a text is not UTF-8 or holds a character Shift-JIS lacks.
-    bool Sources(std::string_view folder, std::string& error);
+    // or a text is not UTF-8 or holds a character Shift-JIS lacks. With a pack named, every
+    // file but the help page and the configuration goes into it.
+    bool Sources(std::string_view folder, std::string& error, std::string_view pack = {});
     // Always loose: the engine opens movies straight from the data folder. Needs the media
     // framework's encoders at writing time.
     void Movie(std::string_view name, const platform::TestMovie& movie);
