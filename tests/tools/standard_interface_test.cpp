@@ -6,6 +6,7 @@
 #include "graphics/multi_image.h"
 #include "graphics/spot_map.h"
 #include "graphics/sprite.h"
+#include "test_pointer.h"
 #include "tools/game_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,23 +16,6 @@
 namespace {
 
 using gamebuilder::Game;
-
-// A pointer the test holds and moves.
-class TestPointer : public cSpotMap::cPointer {
-public:
-    TestPointer() { cSpotMap::SetPointer(this); }
-    ~TestPointer() override { cSpotMap::SetPointer(nullptr); }
-    int GetX() override { return x; }
-    int GetY() override { return y; }
-    bool IsButtonDown() override { return false; }
-    void SetPos(int newX, int newY) override
-    {
-        x = newX;
-        y = newY;
-    }
-    int x = -1;
-    int y = -1;
-};
 
 void ExpectRect(const cRect& rect, int32_t x, int32_t y, int32_t w, int32_t h, const char* name)
 {
