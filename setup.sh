@@ -22,6 +22,8 @@ packages=(
   libpng-dev libspng-dev libpixman-1-dev
   # looking at real windows
   xvfb xauth
+  # the sample game's voices, spoken at build time
+  espeak-ng
 )
 
 missing=()
