@@ -89,6 +89,7 @@ protected:
         windowClass.arrowCursor = true;
         windowClass.hasBackground = true;
         windowClass.background = kBlack;
+        windowClass.icon = platform::kProgramIconName;
     }
 
     platform::LResult WindowProc(platform::WindowId hwnd, uint32_t message, platform::WParam wparam,

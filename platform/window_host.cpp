@@ -4,9 +4,11 @@
 #include "platform/codepage.h"
 #include "platform/message_loop.h"
 #include "platform/pointer.h"
+#include "platform/program_icon.h"
 #include "platform/virtual_keys.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,6 +37,7 @@ struct ClassEntry {
     bool hasBackground = false;
     uint32_t background = 0;
     WindowProc proc = nullptr;
+    std::string icon;  // "" for none
 };
 
 struct WindowRecord {
@@ -358,6 +361,7 @@ bool RegisterWindowClass(const WindowClass& windowClass)
     entry.hasBackground = windowClass.hasBackground;
     entry.background = windowClass.background;
     entry.proc = windowClass.proc;
+    entry.icon = windowClass.icon ? windowClass.icon : "";
     GetHost().classes.emplace(windowClass.name, entry);
     return true;
 }
@@ -402,6 +406,9 @@ WindowId CreateWindow(const CreateParams& params)
     widget->setWindowTitle(QString::fromUtf8(title));
     if (entry.arrowCursor) {
         widget->setCursor(Qt::ArrowCursor);
+    }
+    if (!entry.icon.empty()) {
+        widget->setWindowIcon(LoadProgramIcon(entry.icon.c_str()));
     }
 
     WindowRecord record;
@@ -719,6 +726,25 @@ bool GrabWindow(WindowId window, Frame& frame)
         return false;
     }
     ImageToFrame(picture.toImage(), frame);
+    return true;
+}
+
+bool GetWindowIcon(WindowId window, int32_t side, uint32_t background, Frame& frame)
+{
+    WindowRecord* record = Find(window);
+    if (!record || side <= 0) {
+        return false;
+    }
+    const QIcon icon = record->widget->windowIcon();
+    if (icon.isNull()) {
+        return false;
+    }
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(background));
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect());
+    painter.end();
+    ImageToFrame(image, frame);
     return true;
 }
 

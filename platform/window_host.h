@@ -12,6 +12,11 @@ class QWidget;
 // ShutdownApplication removes every widget before the application object goes.
 namespace platform {
 
+// The programs' own icon, drawn by code at the sizes desktops ask for, so every program that
+// links the platform carries it without a resource file; a class names it as a Windows class
+// names its icon resource.
+inline constexpr char kProgramIconName[] = "MAINICON";
+
 // A window class. Names compare exactly and stay registered for the life of the process.
 struct WindowClass {
     uint32_t style = 0;                 // kCs* bits
@@ -20,6 +25,7 @@ struct WindowClass {
     uint32_t background = 0;
     const char* name = nullptr;
     WindowProc proc = nullptr;
+    const char* icon = nullptr;         // a built-in icon by name (kProgramIconName), or none
 };
 
 struct CreateParams {
@@ -108,6 +114,9 @@ struct Frame {
 bool GetPresentedFrame(WindowId window, Frame& frame);
 // What the window shows on the screen now, as the window system composes it.
 bool GrabWindow(WindowId window, Frame& frame);
+// The window's icon drawn at side x side pixels over a background (0x00RRGGBB), as a desktop
+// shows it. False when the window has none.
+bool GetWindowIcon(WindowId window, int32_t side, uint32_t background, Frame& frame);
 // Writes a picture as a PNG file (for tools and tests).
 bool SaveFramePng(const Frame& frame, const char* utf8Path);
 

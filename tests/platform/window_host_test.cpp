@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -436,6 +439,58 @@ TEST_F(WindowHost, MouseEventsPlaceThePointerUntilTheProgramMovesIt)
     EXPECT_EQ(pointerInClient(), QPoint(50, 60));
     DrainQueue();
     DestroyWindow(window);
+}
+
+TEST(WindowClassIcon, ReachesEveryWindowOfTheClass)
+{
+    struct Case {
+        const char* className;
+        const char* icon;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"HostIconWindow", kProgramIconName, true},
+        {"HostNoIconWindow", nullptr, false},
+        {"HostUnknownIconWindow", "NOICON", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.className);
+        WindowClass windowClass;
+        windowClass.name = c.className;
+        windowClass.proc = DefWindowProc;
+        windowClass.icon = c.icon;
+        ASSERT_TRUE(RegisterWindowClass(windowClass));
+        CreateParams params;
+        params.className = c.className;
+        params.width = 40;
+        params.height = 30;
+        WindowId window = CreateWindow(params);
+        ASSERT_NE(window, 0u);
+        const QIcon icon = GetWindowWidget(window)->windowIcon();
+        EXPECT_EQ(!icon.isNull(), c.shown);
+        if (c.shown) {
+            // Drawn for the small and the large sizes desktops use, not scaled from one.
+            const QList<QSize> sizes = icon.availableSizes();
+            for (int side : {16, 32, 48, 256}) {
+                EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+            }
+            const QImage image = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "the corners are rounded off";
+            EXPECT_EQ(qAlpha(image.pixel(16, 28)), 255);
+            EXPECT_EQ(image.pixel(16, 7), qRgb(255, 255, 255)) << "the speech bubble";
+            // Over a background, as a desktop shows it: the corner is the background.
+            Frame frame;
+            ASSERT_TRUE(GetWindowIcon(window, 32, 0x00336699, frame));
+            ASSERT_EQ(frame.pixels.size(), 32u * 32u * 3u);
+            EXPECT_EQ(frame.pixels[0], 0x99);  // blue, green, red
+            EXPECT_EQ(frame.pixels[1], 0x66);
+            EXPECT_EQ(frame.pixels[2], 0x33);
+        } else {
+            Frame frame;
+            EXPECT_FALSE(GetWindowIcon(window, 32, 0, frame));
+        }
+        DestroyWindow(window);
+    }
 }
 
 TEST(VirtualKeys, QtKeysMapToTheEnginesNumbers)
