@@ -79,7 +79,7 @@ Picture Face(const Palette& palette, Mood mood)
         if (mood == Mood::Smile) {
             // Closed, smiling eyes: a thin arc.
             for (int i = -9; i <= 9; ++i) {
-                FillEllipse(face, ex + i, eyeY - std::sqrt(81.0 - i * i) * 0.5, 1.6, 1.6, palette.eyes.Shade(-60));
+                FillEllipse(face, ex + i, eyeY + 2 - std::sqrt(81.0 - i * i) * 0.6, 2.4, 2.4, palette.eyes.Shade(-80));
             }
         } else {
             const double ry = mood == Mood::Surprised ? 13 : 11;
@@ -300,9 +300,11 @@ fixtures::TextStyle TitleText(int32_t height, Colour colour)
 Picture Title(std::string_view name)
 {
     Picture title = Hill(Time::Night);
-    // A band of light behind the name.
-    title.Gradient(0, 90, kScreenW, 60, Colour{255, 255, 255, 0}, Colour{255, 240, 200, 40});
-    title.Gradient(0, 150, kScreenW, 60, Colour{255, 240, 200, 40}, Colour{255, 255, 255, 0});
+    // A band of light behind the name, laid over the sky.
+    Picture band(kScreenW, 120);
+    band.Gradient(0, 0, kScreenW, 60, Colour{255, 240, 200, 0}, Colour{255, 240, 200, 50});
+    band.Gradient(0, 60, kScreenW, 60, Colour{255, 240, 200, 50}, Colour{255, 240, 200, 0});
+    title.Draw(band, 0, 90);
     fixtures::DrawTextCentred(title, name, 0, 110, kScreenW, 80, TitleText(64));
     fixtures::DrawTextCentred(title, "Hoshimi no Oka", 0, 190, kScreenW, 24, TitleText(20, {200, 210, 255}));
     return title;

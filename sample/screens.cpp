@@ -42,10 +42,10 @@ std::vector<SlotPlace> SlotPlaces()
     for (int j = 0; j < 10; ++j) {
         places.push_back({numbered[j], 470, 70 + j * 46});
     }
-    places.push_back({"Q0", 40, 336});
-    places.push_back({"Q1", 40, 382});
-    places.push_back({"Q2", 40, 428});
-    places.push_back({"EX", 40, 480});
+    places.push_back({"Q0", 40, 352});
+    places.push_back({"Q1", 40, 396});
+    places.push_back({"Q2", 40, 440});
+    places.push_back({"EX", 40, 488});
     return places;
 }
 
@@ -101,8 +101,8 @@ Layout BacklogLayout()
         layout.Rect("FACE" + n, 40, kLogRowY[i], 96, 96).Rect("TEXT" + n, 152, kLogRowY[i] + 4, 560, 104);
     }
     layout.Rect("BAR", 752, 90, 16, 420);
-    layout.Button("UP", 740, 48, 40, 30, "▲", "古い文章へ", GameButton(14));
-    layout.Button("DOWN", 740, 528, 40, 30, "▼", "新しい文章へ", GameButton(14));
+    layout.Button("UP", 740, 48, 40, 30, "▲", {}, GameButton(14));
+    layout.Button("DOWN", 740, 528, 40, 30, "▼", {}, GameButton(14));
     return layout;
 }
 
@@ -140,7 +140,7 @@ Layout SaveLayout(bool saving)
             fixtures::DrawText(base, quickCaptions[quick++], place.x + kSlotW + 8, place.y + 10, GameText(16));
         }
     }
-    fixtures::DrawText(base, "クイック", 40, 314, GameText(16, {200, 210, 240}));
+    fixtures::DrawText(base, "クイック", 40, 328, GameText(16, {200, 210, 240}));
     fixtures::DrawText(base, "ページ", 470, 540, GameText(16, {200, 210, 240}));
 
     Picture cursor(kSlotW, kSlotH);
