@@ -34,4 +34,26 @@ inline bool EqualAsciiNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// Equal ignoring the case of ASCII letters, for CP932 texts: a trail byte is compared exactly.
+inline bool EqualCp932NoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto x = static_cast<uint8_t>(a[i]);
+        auto y = static_cast<uint8_t>(b[i]);
+        if (IsCp932Lead(x) && i + 1 < a.size()) {
+            // Equal leads so far, so both texts have a trail here: compared exactly.
+            if (x != y || a[i + 1] != b[i + 1]) {
+                return false;
+            }
+            ++i;
+        } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -69,10 +70,15 @@ std::string PatternString(FcPattern* pattern, const char* object)
 
 // A Japanese TrueType face: the named one (or the face standing in for it) when installed, else
 // the one fontconfig likes best for Japanese.
-bool ChooseFace(const std::string& name, bool bold, FaceChoice& out)
+bool FontconfigReady()
 {
     static const bool ready = FcInit() == FcTrue;
-    if (!ready) {
+    return ready;
+}
+
+bool ChooseFace(const std::string& name, bool bold, FaceChoice& out)
+{
+    if (!FontconfigReady()) {
         return false;
     }
     FcPattern* pattern = FcPatternCreate();
@@ -385,6 +391,71 @@ char16_t CodeToUnicode(uint16_t code)
 {
     static const std::vector<char16_t> table = BuildCodeTable();
     return table[code];
+}
+
+std::string FindFontFamily(const char* face)
+{
+    std::string utf8;
+    if (!face || !Cp932ToUtf8(face, utf8)) {
+        utf8.clear();
+    }
+    FaceChoice choice;
+    return ChooseFace(utf8, false, choice) ? choice.family : std::string();
+}
+
+std::vector<std::string> ListFontFamilies()
+{
+    std::vector<std::string> families;
+    if (!FontconfigReady()) {
+        return families;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_SPACING, FC_FONTFORMAT, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!fonts) {
+        return families;
+    }
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        // Half-width and full-width cells (dual), one cell (mono) and character cells are all the
+        // fixed pitch of a Windows font; a missing spacing is proportional.
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
+        if (PatternString(font, FC_FONTFORMAT) != "TrueType" || spacing < FC_DUAL) {
+            continue;
+        }
+        // The family's Japanese name where it has one, as a Japanese system lists it.
+        std::string name = PatternString(font, FC_FAMILY);
+        FcChar8* value = nullptr;
+        for (int n = 0; FcPatternGetString(font, FC_FAMILYLANG, n, &value) == FcResultMatch; ++n) {
+            FcChar8* family = nullptr;
+            if (value && std::string_view(reinterpret_cast<const char*>(value)) == "ja" &&
+                FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch && family) {
+                name = reinterpret_cast<const char*>(family);
+                break;
+            }
+        }
+        const std::string english = PatternString(font, FC_FAMILY);
+        for (const FaceAlias& alias : kFaceAliases) {
+            if (english == alias.family) {
+                name = alias.name;
+                break;
+            }
+        }
+        std::string cp932;
+        if (name.empty() || name.front() == '@' || !Utf8ToCp932(name, cp932)) {
+            continue;
+        }
+        if (std::find(families.begin(), families.end(), cp932) == families.end()) {
+            families.push_back(cp932);
+        }
+    }
+    FcFontSetDestroy(fonts);
+    return families;
 }
 
 }  // namespace platform

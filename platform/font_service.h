@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Fonts for the engine's own glyph path: a face found by name through fontconfig, rendered by
 // FreeType as one-bit bitmaps at eight times the size, with the metrics a Windows font reports.
@@ -68,5 +69,15 @@ private:
 
 // The Unicode character of a CP932 code as above, 0 when the code has none.
 char16_t CodeToUnicode(uint16_t code);
+
+// The installed family (UTF-8) a face name (CP932) opens, as Font::Open chooses it; "" when no
+// Japanese face is installed.
+std::string FindFontFamily(const char* face);
+
+// The families a player may choose for Japanese text, CP932, each once, in fontconfig's listing
+// order: outline TrueType fonts for Japanese with fixed-pitch cells (half and full width). Each
+// is named by its Japanese name where it has one; a family that stands in for a Windows face
+// carries that face's name, so a face stored by the game finds its stand-in in the list.
+std::vector<std::string> ListFontFamilies();
 
 }  // namespace platform

@@ -1,8 +1,8 @@
 #include "platform/menu.h"
 
 #include "platform/app.h"
-#include "platform/codepage.h"
 #include "platform/message_loop.h"
+#include "platform/qt_convert.h"
 #include "platform/window_host.h"
 
 #include <QAction>
@@ -66,15 +66,6 @@ MenuId Make(bool bar)
     return id;
 }
 
-QString ToQt(const std::string& sjis)
-{
-    std::string utf8;
-    if (!Cp932ToUtf8(sjis, utf8)) {
-        return QString();
-    }
-    return QString::fromUtf8(utf8);
-}
-
 // Calls f on every item with the id in the menu and its pop-ups.
 template <typename F>
 bool ForEachById(MenuId menu, uint32_t id, F f, int depth = 0)
@@ -117,11 +108,11 @@ void Fill(Target* target, MenuId menu, const OnChoice& onChoice, int depth = 0)
         if (item.separator) {
             item.action = target->addSeparator();
         } else if (item.popup) {
-            auto* sub = new QMenu(ToQt(item.text), target);
+            auto* sub = new QMenu(QtFromCp932(item.text), target);
             Fill(sub, item.popup, onChoice, depth + 1);
             item.action = target->addMenu(sub);
         } else {
-            QAction* action = target->addAction(ToQt(item.text));
+            QAction* action = target->addAction(QtFromCp932(item.text));
             uint32_t id = item.id;
             QObject::connect(action, &QAction::triggered, [onChoice, id] { onChoice(id); });
             item.action = action;

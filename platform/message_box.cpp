@@ -1,7 +1,7 @@
 #include "platform/message_box.h"
 
 #include "platform/app.h"
-#include "platform/codepage.h"
+#include "platform/qt_convert.h"
 #include "platform/window_host.h"
 
 #include <QMessageBox>
@@ -16,15 +16,6 @@ std::deque<int32_t>& Answers()
 {
     static std::deque<int32_t>* answers = new std::deque<int32_t>;
     return *answers;
-}
-
-QString ToQt(const char* sjis)
-{
-    std::string utf8;
-    if (!sjis || !Cp932ToUtf8(sjis, utf8)) {
-        return QString();
-    }
-    return QString::fromUtf8(utf8);
 }
 
 }  // namespace
@@ -50,7 +41,7 @@ int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption
         return answer == first || answer == second ? answer : (second ? second : first);
     }
     EnsureApplication();
-    QMessageBox box(QMessageBox::NoIcon, ToQt(sjisCaption), ToQt(sjisText), buttons, GetWindowWidget(owner));
+    QMessageBox box(QMessageBox::NoIcon, QtFromCp932(sjisCaption ? sjisCaption : ""), QtFromCp932(sjisText ? sjisText : ""), buttons, GetWindowWidget(owner));
     int result = box.exec();
     switch (result) {
     case QMessageBox::Yes: return kIdYes;

@@ -11,27 +11,6 @@ namespace platform {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto x = static_cast<uint8_t>(a[i]);
-        auto y = static_cast<uint8_t>(b[i]);
-        if (IsCp932Lead(x) && i + 1 < a.size()) {
-            // Equal leads so far, so both texts have a trail here: compared exactly.
-            if (x != y || a[i + 1] != b[i + 1]) {
-                return false;
-            }
-            ++i;
-        } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Blanks never occur as trail bytes, so trimming may look at single bytes.
 std::string_view Trim(std::string_view s)
 {
@@ -107,7 +86,7 @@ bool FindSection(const std::vector<std::string_view>& lines, std::string_view se
 {
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string_view name;
-        if (SectionName(lines[i], name) && SameName(name, section)) {
+        if (SectionName(lines[i], name) && EqualCp932NoCase(name, section)) {
             range.header = i;
             range.end = i + 1;
             while (range.end < lines.size() && !SectionName(lines[range.end], name)) {
@@ -124,7 +103,7 @@ bool FindKey(const std::vector<std::string_view>& lines, const SectionRange& ran
 {
     for (size_t i = range.header + 1; i < range.end; ++i) {
         std::string_view name;
-        if (KeyLine(lines[i], name, value) && SameName(name, key)) {
+        if (KeyLine(lines[i], name, value) && EqualCp932NoCase(name, key)) {
             index = i;
             return true;
         }

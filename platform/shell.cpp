@@ -5,9 +5,24 @@
 #include "platform/file_system.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace platform {
+
+namespace {
+
+OpenDocumentHook openHook = nullptr;
+
+bool Open(const QUrl& url)
+{
+    if (openHook) {
+        return openHook(url.toString().toStdString());
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+}  // namespace
 
 bool OpenDocument(const char* sjisPathOrUrl)
 {
@@ -16,15 +31,26 @@ bool OpenDocument(const char* sjisPathOrUrl)
     }
     std::string text = sjisPathOrUrl;
     EnsureApplication();
+    std::string utf8;
     if (text[0] != '\\' && text[0] != '/') {
-        std::string utf8;
-        return Cp932ToUtf8(text, utf8) && QDesktopServices::openUrl(QUrl(QString::fromUtf8(utf8)));
+        if (!Cp932ToUtf8(text, utf8)) {
+            return false;
+        }
+        QUrl url(QString::fromUtf8(utf8));
+        if (!url.scheme().isEmpty()) {
+            return Open(url);
+        }
     }
     std::string path;
     if (!TranslatePath(text, path)) {
         return false;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    return Open(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath()));
+}
+
+void SetOpenDocumentHook(OpenDocumentHook hook)
+{
+    openHook = hook;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/message_loop.h"
 #include "platform/pointer.h"
 #include "platform/program_icon.h"
+#include "platform/qt_convert.h"
 #include "platform/virtual_keys.h"
 
 #include <QCloseEvent>
@@ -107,18 +108,6 @@ QImage PackedToImage(const uint8_t* pixels, int32_t width, int32_t height, int64
         std::memcpy(image.scanLine(y), pixels + y * stride, rowBytes);
     }
     return image;
-}
-
-void ImageToFrame(const QImage& source, Frame& frame)
-{
-    QImage image = source.convertToFormat(QImage::Format_BGR888);
-    frame.width = image.width();
-    frame.height = image.height();
-    size_t rowBytes = static_cast<size_t>(frame.width) * 3;
-    frame.pixels.resize(rowBytes * static_cast<size_t>(frame.height));
-    for (int32_t y = 0; y < frame.height; ++y) {
-        std::memcpy(frame.pixels.data() + y * rowBytes, image.constScanLine(y), rowBytes);
-    }
 }
 
 class HostWidget final : public QWidget {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -244,6 +245,27 @@ TEST(FontService, CodesMapToUnicodeThroughCp932)
     for (const Case& c : cases) {
         EXPECT_EQ(platform::CodeToUnicode(c.code), c.unicode) << std::hex << c.code;
     }
+}
+
+TEST(FontService, FamilyListNamesFixedPitchJapaneseFacesByTheWindowsFaceTheyStandFor)
+{
+    const std::vector<std::string> families = platform::ListFontFamilies();
+    auto listed = [&](const char* face) { return std::find(families.begin(), families.end(), face) != families.end(); };
+    EXPECT_TRUE(listed(kGothic));
+    EXPECT_TRUE(listed(kMincho));
+    EXPECT_FALSE(listed(kPGothic));  // proportional
+    EXPECT_FALSE(listed("IPAGothic"));
+    for (const std::string& family : families) {
+        EXPECT_EQ(std::count(families.begin(), families.end(), family), 1) << family;
+        EXPECT_NE(family.front(), '@');
+    }
+}
+
+TEST(FontService, FaceNamesGiveTheFamilyTheFontOpens)
+{
+    EXPECT_EQ(platform::FindFontFamily(kGothic), "IPAGothic");
+    EXPECT_EQ(platform::FindFontFamily(kMincho), "IPAMincho");
+    EXPECT_FALSE(platform::FindFontFamily("No Such Face").empty());
 }
 
 }  // namespace
