@@ -177,8 +177,19 @@ private:
     bool voiceWasPlaying = false;  // at the last Update
 };
 
+namespace {
+
+cKernelSound* installed = nullptr;
+
+}  // namespace
+
 cKernelSound* cKernelSound::Instance()
 {
     static impl instance;
-    return &instance;
+    return installed ? installed : &instance;
+}
+
+void cKernelSound::InstallForTest(cKernelSound* kernel)
+{
+    installed = kernel;
 }

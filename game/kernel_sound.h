@@ -12,6 +12,9 @@ class cKernelSound {
 public:
     // Built on first use; the exit processing destroys it with its channels.
     static cKernelSound* Instance();
+    // Tests: Instance answers with kernel until this is called with nullptr. The caller keeps
+    // ownership and keeps the kernel alive while it is installed.
+    static void InstallForTest(cKernelSound* kernel);
 
     virtual ~cKernelSound() = default;
 

@@ -1,5 +1,7 @@
 #pragma once
 
-// The settings dialog: a modal sheet opened on one of its pages (0 view, 3 version). It writes
-// the settings file when it closes. False when it could not be shown.
+// The settings dialog: a modal sheet of the pages "表示", "サウンド", "操作" and "バージョン情報",
+// opened on one of them (0 view, 3 version). The music and ambience playing before it opens play
+// again after it closes, test sounds replaced; the settings file is written whether the sheet was
+// confirmed or cancelled. False when it could not be shown.
 bool OpenSettingsDialog(int startPage);

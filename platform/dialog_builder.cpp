@@ -1,5 +1,6 @@
 #include "platform/dialog_builder.h"
 
+#include "platform/app.h"
 #include "platform/font_service.h"
 #include "platform/qt_convert.h"
 
@@ -179,6 +180,7 @@ LResult SendToDialog(DialogId dialog, uint32_t message, WParam wparam, LParam lp
 
 QFont DialogFont(const char* face, int32_t pointSize)
 {
+    EnsureApplication();
     QFont font(QString::fromStdString(FindFontFamily(face)));
     font.setPixelSize(std::max(1, MulDiv(pointSize, kDotsPerInch, kPointsPerInch)));
     return font;
@@ -216,7 +218,6 @@ DialogId BuildDialogPage(const DialogTemplate& dialogTemplate, DialogProc proc, 
     const QFontMetrics metrics(font);
     const DialogBaseUnits units = MeasureBaseUnits(font);
     widget->setFont(font);
-    widget->setFixedSize(DialogPixelSize(dialogTemplate));
     for (size_t i = 0; i < dialogTemplate.controlCount; ++i) {
         const DialogControl& control = dialogTemplate.controls[i];
         QWidget* made = MakeControl(control, dialog, widget);

@@ -54,7 +54,7 @@ QRect DialogUnitsToPixels(const DialogBaseUnits& units, int32_t x, int32_t y, in
 // The size of a template's page in pixels.
 QSize DialogPixelSize(const DialogTemplate& dialogTemplate);
 
-// Places the template's controls on widget (sized to the template), enters the page in the
+// Places the template's controls on widget, enters the page in the
 // table and connects the controls to proc; the new page's id. Nothing is sent yet.
 DialogId BuildDialogPage(const DialogTemplate& dialogTemplate, DialogProc proc, uint32_t sheet, QWidget* widget);
 

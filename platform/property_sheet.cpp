@@ -128,9 +128,14 @@ int32_t PropertySheet(const SheetHeader& header)
     sheet.cancel = buttons->addButton(QString::fromUtf8("キャンセル"), QDialogButtonBox::RejectRole);
     sheet.pages.assign(header.pages, header.pages + header.pageCount);
     sheet.built.assign(sheet.pages.size(), 0);
+    // Every page takes the size of the largest, as its controls may reach past its own.
+    QSize size;
+    for (const SheetPage& page : sheet.pages) {
+        size = size.expandedTo(DialogPixelSize(*page.dialog));
+    }
     for (const SheetPage& page : sheet.pages) {
         auto* holder = new QWidget;
-        holder->setFixedSize(DialogPixelSize(*page.dialog));
+        holder->setFixedSize(size);
         tabs->addTab(holder, QtFromCp932(page.dialog->caption ? page.dialog->caption : ""));
     }
     QObject::connect(buttons, &QDialogButtonBox::accepted, [id] { Confirm(id); });

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// A modal property sheet: pages on tabs, each built from its template when first shown, with the
-// buttons OK and Cancel. OK sends kPsnApply to every page built so far, in page order; Cancel,
-// Escape and the window's close box send kPsnReset to them. Main thread only.
+// A modal property sheet: pages on tabs, all as large as the largest, each built from its
+// template when first shown, with the buttons OK and Cancel. OK sends kPsnApply to every page
+// built so far, in page order; Cancel, Escape and the window's close box send kPsnReset to them.
+// Main thread only.
 namespace platform {
 
 // An open sheet: an id into the platform's table, 0 for none; ids are never reused.
