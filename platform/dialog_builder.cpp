@@ -28,6 +28,8 @@ namespace {
 // Windows' logical resolution, which turns a template's points into pixels.
 constexpr int32_t kDotsPerInch = 96;
 constexpr int32_t kPointsPerInch = 72;
+// A label's text is made no smaller than this to fit its rectangle.
+constexpr int kSmallestTextPixels = 8;
 // Around the text of a drop-down list's field: its frame and the room above and below the text.
 constexpr int32_t kListFieldMargin = 8;
 
@@ -83,12 +85,12 @@ QWidget* MakeControl(const DialogControl& control, DialogId dialog, QWidget* pag
     case ControlKind::GroupBox:
         return new QGroupBox(text, page);
     case ControlKind::Label: {
-        auto* label = new QLabel(page);
+        auto* label = new DialogLabel(page);
         label->setTextFormat(Qt::PlainText);
-        label->setText(text);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignTop |
                             ((control.flags & kControlRightAligned) ? Qt::AlignRight : Qt::AlignLeft));
+        label->SetFittedText(text);
         return label;
     }
     case ControlKind::Button:
@@ -233,9 +235,40 @@ DialogId BuildDialogPage(const DialogTemplate& dialogTemplate, DialogProc proc, 
         }
         made->setGeometry(rect);
         made->setEnabled(!(control.flags & kControlDisabled));
+        // Pages built after the sheet is shown would otherwise keep their controls hidden.
+        made->show();
         page.controls.push_back(DialogControlRecord{control.id, control.kind, made, false});
     }
     return dialog;
+}
+
+void DialogLabel::SetFittedText(const QString& text)
+{
+    setText(text);
+    Fit();
+}
+
+void DialogLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    Fit();
+}
+
+void DialogLabel::Fit()
+{
+    if (!parentWidget()) {
+        return;
+    }
+    QFont font = parentWidget()->font();
+    const int flags = static_cast<int>(alignment()) | Qt::TextWordWrap;
+    for (int size = font.pixelSize(); size >= kSmallestTextPixels; --size) {
+        font.setPixelSize(size);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, width(), INT16_MAX), flags, text());
+        if (needed.width() <= width() && needed.height() <= height()) {
+            break;
+        }
+    }
+    setFont(font);
 }
 
 DialogSurface::DialogSurface(QWidget* parent) : QWidget(parent)

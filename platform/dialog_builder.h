@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QWidget>
 
@@ -57,6 +58,20 @@ QSize DialogPixelSize(const DialogTemplate& dialogTemplate);
 // Places the template's controls on widget, enters the page in the
 // table and connects the controls to proc; the new page's id. Nothing is sent yet.
 DialogId BuildDialogPage(const DialogTemplate& dialogTemplate, DialogProc proc, uint32_t sheet, QWidget* widget);
+
+// Static text. A text longer than its rectangle holds, as the system's own texts here may be,
+// is shown in a smaller size of the page's font rather than cut.
+class DialogLabel final : public QLabel {
+public:
+    explicit DialogLabel(QWidget* parent) : QLabel(parent) {}
+    void SetFittedText(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Fit();
+};
 
 // The plain child window of a page: shows the pixels painted into it, black until then.
 class DialogSurface final : public QWidget {

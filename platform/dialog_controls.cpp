@@ -65,8 +65,8 @@ bool SetDialogItemText(DialogId dialog, int32_t id, const char* sjis)
     }
     const QString text = QtFromCp932(sjis);
     QWidget* widget = control->widget;
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setText(text);
+    if (auto* label = dynamic_cast<DialogLabel*>(widget)) {
+        label->SetFittedText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {

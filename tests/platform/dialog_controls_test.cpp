@@ -289,4 +289,33 @@ TEST(DialogControls, SurfaceShowsPixelsPaintedIntoItClipped)
     });
 }
 
+TEST(DialogControls, ControlsOfAPageBuiltAfterTheSheetIsShownAreShown)
+{
+    ScriptedSheet sheet([](SheetId id) {
+        ASSERT_TRUE(SelectSheetPage(id, 2));
+        DialogControlRecord* button = FindDialogControl(GetSheetPage(id, 2), kButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->widget->isVisible());
+    });
+    sheet.Run(0);
+}
+
+TEST(DialogControls, LabelTooShortForItsTextShowsItSmallerInsteadOfCuttingIt)
+{
+    OnFirstPage([](DialogId page) {
+        QWidget* label = FindDialogControl(page, kLeftLabel)->widget;
+        const int32_t normal = label->font().pixelSize();
+        EXPECT_EQ(normal, 13);
+        const QString text = QStringLiteral("GStreamer 1.22");
+        ASSERT_TRUE(SetDialogItemText(page, kLeftLabel, "GStreamer 1.22"));
+        EXPECT_LT(label->font().pixelSize(), normal);
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(QRect(0, 0, label->width(), 1000), Qt::TextWordWrap, text);
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_LE(needed.height(), label->height());
+        ASSERT_TRUE(SetDialogItemText(page, kLeftLabel, "3"));
+        EXPECT_EQ(label->font().pixelSize(), normal);
+    });
+}
+
 }  // namespace
