@@ -84,8 +84,7 @@ bool WriteReportFile(const std::string& report)
     cAPI_File file;
     const bool written = file.Create(cOptionPageVersion::kReportFile) &&
                          file.Write(report.data(), static_cast<uint32_t>(report.size()));
-    file.Close();
-    return written;
+    return file.Close() && written;
 }
 
 }  // namespace
