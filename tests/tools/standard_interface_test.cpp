@@ -2,7 +2,11 @@
 // pictures, rectangles and hot spots, in both the MNG and the layered form.
 #include "tools/gamebuilder/standard_interface.h"
 
+#include "foundation/buf.h"
+#include "foundation/stream.h"
+#include "foundation/whole_file.h"
 #include "graphics/canvas.h"
+#include "graphics/decoders/image_loader.h"
 #include "graphics/multi_image.h"
 #include "graphics/spot_map.h"
 #include "graphics/sprite.h"
@@ -136,6 +140,139 @@ TEST(StandardInterface, IndicatorsAreLoopingAnimations)
         EXPECT_EQ(anime.GetImage().GetWidth(), 24) << kind;
     }
     EXPECT_THROW(gamebuilder::IndicatorAnimation("other"), std::invalid_argument);
+}
+
+TEST(StandardInterface, BacklogHasFourSlotsFromTheBottomUpABarAndItsButtons)
+{
+    Folder folder("backlog");
+    Game game;
+    gamebuilder::AddStandardInterface(game);
+    game.Image("sys_if_log_face.mng", gamebuilder::BacklogFaces({"YO", "ETC"}));
+    WriteGame(game, folder);
+    cMultiImage layout;
+    ASSERT_TRUE(layout.Load(folder.Literal("sys_if_log.mng").c_str()));
+    ASSERT_NE(layout.GetImage("BASE").GetPixels(), nullptr);
+    for (int slot = 0; slot < 4; ++slot) {
+        const std::string number = std::to_string(slot);
+        const cRect& face = layout.GetRect(("FACE" + number).c_str());
+        const cRect& text = layout.GetRect(("TEXT" + number).c_str());
+        EXPECT_EQ(face.w, 100) << slot;
+        EXPECT_GT(text.x, face.x + face.w) << "the text beside the face";
+        EXPECT_GE(text.h, 20 * 5) << "a name and four lines";
+        if (slot > 0) {
+            EXPECT_EQ(layout.GetRect(("TEXT" + std::to_string(slot - 1)).c_str()).y - text.y, 138)
+                << "slot " << slot << " above slot " << slot - 1;
+        }
+    }
+    const cRect& bar = layout.GetRect("BAR");
+    cSpritePlain cursor;
+    ASSERT_TRUE(cursor.Load(folder.Literal("sys_if_log_cur.png").c_str()));
+    EXPECT_EQ(cursor.GetImage().GetWidth(), bar.w);
+    EXPECT_EQ(cursor.GetImage().GetHeight(), gamebuilder::kBacklogCursorHeight);
+    EXPECT_GT(bar.h, gamebuilder::kBacklogCursorHeight);
+
+    TestPointer pointer;
+    cSpotMap buttons = layout.GetSpotMap();
+    buttons.EnableAll();
+    ASSERT_TRUE(buttons.SetFocus("UP"));
+    EXPECT_LT(pointer.y, bar.y) << "UP above the bar";
+    ASSERT_TRUE(buttons.SetFocus("DOWN"));
+    EXPECT_GT(pointer.y, bar.y + bar.h) << "DOWN below it";
+
+    cMultiImage faces;
+    ASSERT_TRUE(faces.Load(folder.Literal("sys_if_log_face.mng").c_str()));
+    for (const char* key : {"YO", "ETC"}) {
+        cImage& face = faces.GetImage(key);
+        EXPECT_EQ(face.GetWidth(), 100) << key;
+        EXPECT_EQ(face.GetX(), 0) << key << ": faces are drawn at their own place in the slot";
+        EXPECT_EQ(face.GetY(), 0) << key;
+    }
+}
+
+TEST(StandardInterface, MapSidesPlaceTheirFourPlacesWhereTheArrowKeysPointAndHaveTheirButtons)
+{
+    for (bool indoor : {true, false}) {
+        SCOPED_TRACE(indoor);
+        Folder folder(indoor ? "map_indoor" : "map_outdoor");
+        Game game;
+        game.Image("map/side.mng", gamebuilder::MapLayout(indoor));
+        WriteGame(game, folder);
+        cMultiImage layout;
+        ASSERT_TRUE(layout.Load(folder.Literal("map/side.mng").c_str()));
+        EXPECT_EQ(layout.GetImage("BASE").GetWidth(), 800);
+        cRect places[4];
+        for (int k = 0; k < 4; ++k) {
+            places[k] = layout.GetRect(("P" + std::to_string(k)).c_str());
+            const cRect& character = layout.GetRect(("C" + std::to_string(k)).c_str());
+            EXPECT_GT(places[k].w, 0) << k;
+            EXPECT_GT(character.h, 0) << k;
+        }
+        EXPECT_LT(places[0].y, places[1].y) << "0 at the top";
+        EXPECT_LT(places[1].x, places[0].x) << "1 at the left";
+        EXPECT_GT(places[2].x, places[0].x) << "2 at the right";
+        EXPECT_GT(places[3].y, places[2].y) << "3 at the bottom";
+        TestPointer pointer;
+        cSpotMap spots = layout.GetSpotMap();
+        spots.EnableAll();
+        for (const char* button : {"SIDE", "QLOAD"}) {
+            ASSERT_TRUE(spots.SetFocus(button)) << button;
+            const char* hovered = spots.GetHovered();
+            ASSERT_NE(hovered, nullptr) << button;
+            EXPECT_STREQ(hovered, button);
+        }
+    }
+}
+
+TEST(StandardInterface, MapIconsAreTitledByPartAndCharactersAnimate)
+{
+    Folder folder("map_pieces");
+    Game game;
+    game.Image("icon.mng", gamebuilder::MapIcon("書斎"));
+    game.Image("char.mng", gamebuilder::MapCharacter(fixtures::Colour::Rgb(0xC83C50), fixtures::Colour::Rgb(0x2A1E1E)));
+    WriteGame(game, folder);
+    cBuf file;
+    ASSERT_TRUE(LoadWholeFile(file, folder.Literal("icon.mng").c_str()));
+    cStream stream(file.GetData(), file.GetSize());
+    cImageList icon;
+    ASSERT_TRUE(ReadImageList(stream, icon));
+    std::string titles;
+    for (const cImage& frame : icon.frames) {
+        titles += std::string(frame.GetTitle()) + " ";
+        EXPECT_EQ(frame.GetX(), 0);
+    }
+    EXPECT_EQ(titles, "mask enable focus active disable ");
+
+    cSpriteAnime character;
+    ASSERT_TRUE(character.Load(folder.Literal("char.mng").c_str()));
+    EXPECT_EQ(character.GetImage().GetWidth(), 36);
+}
+
+TEST(StandardInterface, ImageMenuHasACardPerItemWithAFourFrameFocus)
+{
+    const gamebuilder::Layout menu = gamebuilder::ImageMenuLayout(
+        "どこへ", {{"A", "公園", fixtures::Colour::Rgb(0x3C8C50)}, {"B", "駅", fixtures::Colour::Rgb(0x3C64B4)}});
+    Folder folder("image_menu");
+    Game game;
+    game.Image("menu.mng", menu);
+    WriteGame(game, folder);
+    cMultiImage layout;
+    ASSERT_TRUE(layout.Load(folder.Literal("menu.mng").c_str()));
+    EXPECT_EQ(layout.GetImage("BASE").GetHeight(), 600);
+    int focusFrames = 0;
+    for (const gamebuilder::TitledPicture& frame : menu.Frames()) {
+        focusFrames += frame.title == "SPOT:B:focus";
+    }
+    EXPECT_EQ(focusFrames, 4);
+    TestPointer pointer;
+    cSpotMap spots = layout.GetSpotMap();
+    spots.EnableAll();
+    ASSERT_TRUE(spots.SetFocus("A"));
+    const int32_t ax = pointer.x;
+    ASSERT_TRUE(spots.SetFocus("B"));
+    EXPECT_GT(pointer.x, ax) << "cards in a row";
+    const char* hovered = spots.GetHovered();
+    ASSERT_NE(hovered, nullptr);
+    EXPECT_STREQ(hovered, "B") << "a card without a mask is hit by its shape";
 }
 
 }  // namespace
