@@ -85,6 +85,9 @@ protected:
     }
     void Release() { Button(false); }
 
+    // A spot name or label as the tests compare it: "(none)" for null.
+    static std::string Shown(const char* name) { return name ? name : "(none)"; }
+
     platform::WindowId window = 0;
     cEvents* const events = cEvents::Instance();
     cOption saved;

@@ -4,7 +4,7 @@
 
 #include "box_test_support.h"
 #include "game/command.h"
-#include "game/kernel.h"
+#include "recording_kernel.h"
 #include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
@@ -15,31 +15,6 @@
 namespace {
 
 using fixtures::Colour;
-
-// Answers only whether there is a quick save.
-class QuickSaveKernel final : public cKernel {
-public:
-    QuickSaveKernel() { cKernel::InstallForTest(this); }
-    ~QuickSaveKernel() override
-    {
-        cKernel::InstallForTest(nullptr);
-        BroadcastState(true);
-    }
-    bool quickSave = false;
-    bool Command(const char*, const char*) override { return false; }
-    bool Message(const char*, const char*, const char*, bool) override { return false; }
-    int Select(const std::vector<std::string>&, const char*) override { return -1; }
-    bool SetValue(const char*, int) override { return false; }
-    int Evaluate(const char*) override { return 0; }
-    void MarkSeen(const char*) override {}
-    bool Save(int) override { return false; }
-    bool Load(int) override { return false; }
-    bool SaveToFile(const char*) override { return false; }
-    bool LoadFromFile(const char*) override { return false; }
-    bool GetSaveInfo(cSaveInfo&, int) override { return false; }
-    bool HasQuickSave() override { return quickSave; }
-    int GetLatestSlot() override { return -1; }
-};
 
 const char* const kIndoorPlaces[] = {"書斎", "台所", "寝室", "浴室", "玄関"};
 const char* const kOutdoorPlaces[] = {"公園", "駅"};
@@ -78,14 +53,12 @@ protected:
     std::string HoveredAt(int32_t x, int32_t y)
     {
         PointAt(GAMEMODE_MAP, x, y);
-        const char* name = box->Input();
-        return name ? name : "(none)";
+        return Shown(box->Input());
     }
     std::string NextFrame()
     {
         Frame(GAMEMODE_MAP);
-        const char* name = box->Input();
-        return name ? name : "(none)";
+        return Shown(box->Input());
     }
     // The spot hovered once the key's focus has moved the pointer.
     std::string AfterKey(const char* key)
@@ -204,7 +177,7 @@ TEST_F(MapBoxTest, AutoCursorPutsThePointerOnTheFirstChoice)
 
 TEST_F(MapBoxTest, QuickLoadButtonFollowsTheQuickSave)
 {
-    QuickSaveKernel kernel;
+    RecordingKernel kernel;
     BroadcastState(true);
     ASSERT_TRUE(box->Setup({"屋内:書斎:\t1"}));
     const gamebuilder::TitledPicture& qload = FrameOf(indoor, "SPOT:QLOAD:mask");

@@ -41,14 +41,12 @@ protected:
     std::string HoveredOver(const std::string& spot)
     {
         PointAt(GAMEMODE_MODAL, MidX(spot), MidY(spot));
-        const char* label = box->Input();
-        return label ? label : "(none)";
+        return Shown(box->Input());
     }
     std::string NextFrame()
     {
         Frame(GAMEMODE_MODAL);
-        const char* label = box->Input();
-        return label ? label : "(none)";
+        return Shown(box->Input());
     }
     std::string AfterKey(const char* key)
     {

@@ -12,7 +12,8 @@
 
 // Stands in for the kernel while it lives: writes down every message, command, choice and
 // assignment the interpreter asks for, one text per call, and keeps the variables itself.
-// Commands whose word is "fail" fail; saving and loading are not expected.
+// Commands whose word is "fail" fail; saving and loading are not expected; there is a quick save
+// when quickSave is set.
 class RecordingKernel final : public cKernel {
 public:
     RecordingKernel() { cKernel::InstallForTest(this); }
@@ -73,7 +74,7 @@ public:
     bool SaveToFile(const char*) override { return Unexpected(); }
     bool LoadFromFile(const char*) override { return Unexpected(); }
     bool GetSaveInfo(cSaveInfo&, int) override { return Unexpected(); }
-    bool HasQuickSave() override { return false; }
+    bool HasQuickSave() override { return quickSave; }
     int GetLatestSlot() override { return Unexpected(); }
 
     std::vector<std::string> calls;
@@ -81,6 +82,7 @@ public:
     std::map<std::string, int> variables;
     int choice = 0;
     bool messageResult = true;
+    bool quickSave = false;
     std::function<void()> onMessage;
     std::function<void()> onSelect;
 

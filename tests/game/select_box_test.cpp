@@ -80,8 +80,7 @@ protected:
     std::string HoveredAt(int32_t x, int32_t y)
     {
         PointAt(GAMEMODE_SELECT, x, y);
-        const char* label = box->Input();
-        return label ? label : "(none)";
+        return Shown(box->Input());
     }
 
     // The label Input gives in a frame after the key, and in the frame after that, where the
@@ -89,14 +88,12 @@ protected:
     std::string InputAfterKey(const char* key)
     {
         Key(GAMEMODE_SELECT, key);
-        const char* label = box->Input();
-        return label ? label : "(none)";
+        return Shown(box->Input());
     }
     std::string NextFrame()
     {
         Frame(GAMEMODE_SELECT);
-        const char* label = box->Input();
-        return label ? label : "(none)";
+        return Shown(box->Input());
     }
 
     cSelectBox* const box = cSelectBox::Instance();
