@@ -46,6 +46,8 @@ int32_t Bounded(int32_t value, int32_t limit)
 }  // namespace
 
 cScriptData::cScriptData() : m_impl(new impl) {}
+cScriptData::cScriptData(const cScriptData&) = default;
+cScriptData& cScriptData::operator=(const cScriptData&) = default;
 
 cScriptData::~cScriptData() = default;
 

@@ -13,8 +13,10 @@ class cScriptData {
 public:
     cScriptData();
     ~cScriptData();
-    cScriptData(const cScriptData&) = default;
-    cScriptData& operator=(const cScriptData&) = default;
+    // Defined beside the state: a copy made where the state's type is unknown would instantiate
+    // a holder that frees it without running its destructor.
+    cScriptData(const cScriptData&);
+    cScriptData& operator=(const cScriptData&);
 
     // Clear, mark the file seen, then read "script/" + fileName whole and bind the read record to
     // the name. False, reported, when the file cannot be read or is empty.
