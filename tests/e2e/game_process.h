@@ -1,0 +1,159 @@
+#pragma once
+// The real program run as a child process in a game folder the builder wrote: off screen, with
+// SDL's dummy sound driver, driven by an input script when one is given.
+#include "temp_folder.h"
+#include "tools/gamebuilder/game_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+// Seconds on the monotonic clock. (<chrono> cannot be compiled with the Shift-JIS literal set.)
+inline double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// A short pause between two looks at a running program.
+inline void PauseBriefly()
+{
+    usleep(5000);
+}
+
+// A game folder of its own, written from a description with its program link.
+class GameFolder {
+public:
+    explicit GameFolder(const gamebuilder::Game& game)
+    {
+        std::string error;
+        EXPECT_TRUE(game.Write(folder.Utf8("game"), error, VESKVOSK_PATH)) << error;
+    }
+    std::string Path(const std::string& relative = {}) const
+    {
+        return relative.empty() ? folder.Utf8("game") : folder.Utf8("game/" + relative);
+    }
+    std::string Read(const std::string& relative) const { return folder.ReadUtf8("game/" + relative); }
+    bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
+    void Write(const std::string& relative, const std::string& bytes) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(Path(relative)).parent_path());
+        folder.WriteUtf8("game/" + relative, bytes);
+    }
+
+private:
+    TempFolder folder;
+};
+
+// One run of the program in a game folder. The run is given a generous bound so that a program
+// that hangs fails its test instead of the whole suite; no test depends on how long a run takes.
+class GameProcess {
+public:
+    static constexpr double kBoundSeconds = 60;
+
+    // input: the text of the input script ("" runs without one).
+    explicit GameProcess(const GameFolder& game, const std::string& input = {})
+    {
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry; ++entry) {
+            std::string variable = *entry;
+            if (!Overridden(variable)) {
+                variables.push_back(variable);
+            }
+        }
+        variables.push_back("QT_QPA_PLATFORM=offscreen");
+        variables.push_back("SDL_AUDIODRIVER=dummy");
+        if (!input.empty()) {
+            game.Write("input.txt", input);
+            variables.push_back("VV_INPUT_SCRIPT=" + game.Path("input.txt"));
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = game.Path("VeskVosk");
+        char* argv[] = {program.data(), nullptr};
+        // The program takes its folder from the path it was started by, not from the current one.
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            pid = 0;
+        }
+    }
+    ~GameProcess()
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // The exit status; -1 when the program was killed by a signal or did not end within the bound
+    // (it is killed then).
+    int Wait()
+    {
+        const double deadline = MonotonicSeconds() + kBoundSeconds;
+        while (IsRunning()) {
+            if (MonotonicSeconds() > deadline) {
+                ADD_FAILURE() << "the program did not end";
+                return -1;
+            }
+            PauseBriefly();
+        }
+        return status;
+    }
+
+    bool IsRunning()
+    {
+        if (pid <= 0) {
+            return false;
+        }
+        int raw = 0;
+        pid_t ended = waitpid(pid, &raw, WNOHANG);
+        if (ended == 0) {
+            return true;
+        }
+        status = ended == pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        pid = 0;
+        return false;
+    }
+
+private:
+    static bool Overridden(const std::string& variable)
+    {
+        for (const char* name : {"QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "VV_INPUT_SCRIPT="}) {
+            if (variable.rfind(name, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    pid_t pid = 0;
+    int status = -1;
+};
+
+// Polls until a file exists, within the run's bound; false when it never appears.
+inline bool WaitForFile(const GameFolder& game, const std::string& relative)
+{
+    const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
+    while (!game.Exists(relative)) {
+        if (MonotonicSeconds() > deadline) {
+            return false;
+        }
+        PauseBriefly();
+    }
+    return true;
+}

@@ -1,0 +1,147 @@
+// The program from start-up to shut-down: the start script, the run loop ending with the script
+// or at an error, the records written at the end, the configuration read twice.
+#include "e2e/game_process.h"
+#include "game/state_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using state_bytes::Be32;
+using state_bytes::IntNode;
+using state_bytes::Text8;
+
+const std::string kReadSignature = "ReadData";
+const std::string kGlobalSignature = "BaseData";
+
+// One read-text record entry: the file name, its run count and its runs (first, last).
+std::string ReadEntry(const std::string& name, const std::vector<std::pair<int32_t, int32_t>>& runs)
+{
+    std::string entry = Text8(name) + Be32(static_cast<int64_t>(runs.size()));
+    for (const auto& [first, last] : runs) {
+        entry += Be32(first) + Be32(last);
+    }
+    return entry;
+}
+
+// A game whose script names are declared: global variables count (1) and other (2), global
+// file flags for the scripts _start (3) and sub (4).
+gamebuilder::Game DeclaredGame()
+{
+    gamebuilder::Game game;
+    game.config.Set("UserFlags", "G1", "count").Set("UserFlags", "G2", "other");
+    game.config.Set("FileFlags", "G3", "_start").Set("FileFlags", "G4", "sub");
+    return game;
+}
+
+// Every flow the script can take without the player: a call into another file that returns at
+// its end, a true condition with its block, an else skipped, a label call and its return, and
+// EXIT. Lines are numbered from 0 as the record counts them.
+TEST(Program, RunsAScriptToItsEndAndLeavesItsRecords)
+{
+    gamebuilder::Game game = DeclaredGame();
+    game.Script("_start.txt",
+                "; nobody plays\n"             // 0
+                "?$count = 2\n"                // 1
+                ".CALL sub.txt\n"              // 2  sub.txt adds 1
+                ".IF $count == 3\n"            // 3
+                "{\n"                          // 4
+                "?$count = $count * 10\n"      // 5
+                "}\n"                          // 6
+                ".ELSE\n"                      // 7  skips line 8; lines 0-7 are one run
+                "?$count = 99\n"               // 8
+                ".CALL #twice\n"               // 9
+                ".EXIT\n"                      // 10
+                "#twice\n"                     // 11
+                "?$count = $count + 1\n"       // 12
+                ".RETURN\n");                  // 13 back to 10; 9-13 become one run at EXIT
+    game.Script("sub.txt", "?$count = $count + 1\n");
+    GameFolder folder(game);
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+
+    // UG001 = ((2 + 1) * 10) + 1; both script files seen. Keys in byte order.
+    EXPECT_EQ(folder.Read("save/global.dat"),
+              kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 1}, {"UG001", 31}, {"UG002", 0}}));
+    // Names in ASCII-case-folded order: "SUB.TXT" before "_START.TXT".
+    EXPECT_EQ(folder.Read("save/readed.dat"),
+              kReadSignature + Be32(2) +                 // two files
+                  ReadEntry("sub.txt", {{0, 0}}) +       // its one line
+                  ReadEntry("_start.txt", {{0, 7}, {9, 13}}));
+}
+
+TEST(Program, ScriptErrorEndsTheRunCleanly)
+{
+    gamebuilder::Game game = DeclaredGame();
+    game.Script("_start.txt",
+                "?$count = 1\n"
+                ".nosuchword\n"
+                "?$count = 2\n");
+    GameFolder folder(game);
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/global.dat"),
+              kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 1}, {"UG002", 0}}));
+    // The failing line was delivered, and the run stops there.
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+}
+
+TEST(Program, MissingStartScriptShutsDownAtOnce)
+{
+    gamebuilder::Game game;
+    game.Script("other.txt", "\n");
+    GameFolder folder(game);
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(0));
+}
+
+// The configured start script serves the return to the title only.
+TEST(Program, FirstStartRunsTheLiteralStartScript)
+{
+    gamebuilder::Game game = DeclaredGame();
+    game.config.Set("System", "StartupScript", "title.txt");
+    game.Script("_start.txt", "?$count = 1\n");
+    game.Script("title.txt", "?$other = 1\n");
+    GameFolder folder(game);
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/global.dat"),
+              kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 1}, {"UG002", 0}}));
+}
+
+// Before the window opens only the system pack is mounted; the declarations in a later pack of
+// higher priority count once every pack is.
+TEST(Program, ConfigurationFromAnyPackCountsAfterStartUp)
+{
+    gamebuilder::Game game = DeclaredGame();
+    const std::string productId = "e2e-late-" + std::to_string(getpid());
+    game.config.Set("System", "ProductID", productId);
+    game.configPack = "late.dat";
+    game.Pack("late.dat", 5);
+    game.Text("system/config.ini", "[System]\nProductID=" + productId + "\n").In("system.dat");
+    game.Script("_start.txt", "?$count = 7\n");
+    GameFolder folder(game);
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/global.dat"),
+              kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 7}, {"UG002", 0}}));
+}
+
+// The record read at start-up takes the new runs in; entries of files not opened stay as read.
+TEST(Program, ReadRecordOfEarlierRunsIsMerged)
+{
+    gamebuilder::Game game;
+    game.Script("_start.txt", "; one\n; two\n");
+    GameFolder folder(game);
+    folder.Write("save/readed.dat", kReadSignature + Be32(2) + ReadEntry("old.txt", {{6, 5}}) +
+                                        ReadEntry("_start.txt", {{2, 4}}));
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/readed.dat"),
+              kReadSignature + Be32(2) + ReadEntry("old.txt", {{6, 5}}) + ReadEntry("_start.txt", {{0, 4}}));
+}
+
+}  // namespace
