@@ -1,4 +1,4 @@
-#include "game/kernel.h"
+#include "game/kernel_impl.h"
 
 #include "foundation/debug_log.h"
 #include "foundation/expression.h"
@@ -12,7 +12,6 @@
 #include "game/kernel_view.h"
 #include "game/msg.h"
 #include "game/option.h"
-#include "game/save_info.h"
 
 namespace {
 
@@ -65,103 +64,91 @@ int LayerNumber(const char* digits)
 
 }  // namespace
 
-class cKernel::impl : public cKernel {
-public:
-    bool Command(const char* word, const char* argument) override
-    {
-        word = word ? word : "";
-        argument = argument ? argument : "";
-        DebugTrace("コマンド：.%s %s", word, argument);
-        const char* digits = word;
-        while (*digits && !IsDigit(*digits)) {
-            ++digits;
-        }
-        if (*digits) {
-            std::string prefix(word, digits);
-            return StrEqualNoCase(prefix, "img") &&
-                   cKernelView::Instance()->CmdImage(LayerNumber(digits), argument);
-        }
-        for (const cCommandWord& command : kCommandWords) {
-            if (StrEqualNoCase(word, command.word)) {
-                return command.run(argument);
-            }
-        }
-        return false;
+bool cKernel::impl::Command(const char* word, const char* argument)
+{
+    word = word ? word : "";
+    argument = argument ? argument : "";
+    DebugTrace("コマンド：.%s %s", word, argument);
+    const char* digits = word;
+    while (*digits && !IsDigit(*digits)) {
+        ++digits;
     }
-
-    bool Message(const char* name, const char* text, const char* voice, bool read) override
-    {
-        cKernelView* view = cKernelView::Instance();
-        cKernelSound* sound = cKernelSound::Instance();
-        if (voice[0] && !view->IsSkip() && gOption.IsVoiceOn(voice)) {
-            sound->PlayVoice(voice);
-        }
-        // Skipping stops at the first unread message; tested after the voice, so that message
-        // comes without its voice.
-        if (!read && gOption.SafeSkip && view->IsSkip()) {
-            view->ClearSkipAuto();
-        }
-        cMsg::Instance()->SetMessage(name, text, voice, read);
-        bool shown = view->RunMessage();
-        if (view->IsSkip() || !gOption.NoVoiceStop) {
-            sound->StopVoice();
-        }
-        return shown;
+    if (*digits) {
+        std::string prefix(word, digits);
+        return StrEqualNoCase(prefix, "img") &&
+               cKernelView::Instance()->CmdImage(LayerNumber(digits), argument);
     }
-
-    int Select(const std::vector<std::string>& lines, const char* specification) override
-    {
-        if (lines.empty()) {
-            return 0;
+    for (const cCommandWord& command : kCommandWords) {
+        if (StrEqualNoCase(word, command.word)) {
+            return command.run(argument);
         }
-        std::vector<std::string> offered = OfferedChoices(lines);
-        cParams tokens(specification ? specification : "", " \t");
-        const char* kind = tokens.Get(0);
-        cKernelView* view = cKernelView::Instance();
-        if (!kind[0]) {
-            return view->RunSelect(offered);
-        }
-        if (StrEqualNoCase(kind, "MAP")) {
-            return view->RunMap(offered);
-        }
-        if (StrEqualNoCase(kind, "MENU")) {
-            return view->RunMenu(offered, tokens.Get(1));
-        }
-        return -1;
     }
+    return false;
+}
 
-    bool SetValue(const char* name, int value) override
-    {
-        return cKernelSystem::Instance()->SetValue(name, value);
+bool cKernel::impl::Message(const char* name, const char* text, const char* voice, bool read)
+{
+    cKernelView* view = cKernelView::Instance();
+    cKernelSound* sound = cKernelSound::Instance();
+    if (voice[0] && !view->IsSkip() && gOption.IsVoiceOn(voice)) {
+        sound->PlayVoice(voice);
     }
+    // Skipping stops at the first unread message; tested after the voice, so that message
+    // comes without its voice.
+    if (!read && gOption.SafeSkip && view->IsSkip()) {
+        view->ClearSkipAuto();
+    }
+    cMsg::Instance()->SetMessage(name, text, voice, read);
+    bool shown = view->RunMessage();
+    if (view->IsSkip() || !gOption.NoVoiceStop) {
+        sound->StopVoice();
+    }
+    return shown;
+}
 
-    int Evaluate(const char* expression) override
-    {
-        int value = 0;
-        auto lookup = [](const char* name, int& found) { return cKernelSystem::Instance()->GetValue(name, found); };
-        if (EvalExpression(value, expression ? expression : "", lookup)) {
-            return value;
-        }
-        DebugLog("エラー／スクリプト：計算失敗(%s)", expression ? expression : "");
+int cKernel::impl::Select(const std::vector<std::string>& lines, const char* specification)
+{
+    if (lines.empty()) {
         return 0;
     }
-
-    // bgm/BGM012.ogg and BGM012 both mark BGM012.
-    void MarkSeen(const char* fileName) override
-    {
-        std::string name = ReplaceExtension(GetFileNamePart(fileName ? fileName : ""), "");
-        cKernelSystem::Instance()->MarkSeen(name.c_str());
+    std::vector<std::string> offered = OfferedChoices(lines);
+    cParams tokens(specification ? specification : "", " \t");
+    const char* kind = tokens.Get(0);
+    cKernelView* view = cKernelView::Instance();
+    if (!kind[0]) {
+        return view->RunSelect(offered);
     }
+    if (StrEqualNoCase(kind, "MAP")) {
+        return view->RunMap(offered);
+    }
+    if (StrEqualNoCase(kind, "MENU")) {
+        return view->RunMenu(offered, tokens.Get(1));
+    }
+    return -1;
+}
 
-    // Slot files are not built yet: nothing is saved or loaded, no slot is found.
-    bool Save(int) override { return false; }
-    bool Load(int) override { return false; }
-    bool SaveToFile(const char*) override { return false; }
-    bool LoadFromFile(const char*) override { return false; }
-    bool GetSaveInfo(cSaveInfo&, int) override { return false; }
-    bool HasQuickSave() override { return false; }
-    int GetLatestSlot() override { return -1; }
-};
+bool cKernel::impl::SetValue(const char* name, int value)
+{
+    return cKernelSystem::Instance()->SetValue(name, value);
+}
+
+int cKernel::impl::Evaluate(const char* expression)
+{
+    int value = 0;
+    auto lookup = [](const char* name, int& found) { return cKernelSystem::Instance()->GetValue(name, found); };
+    if (EvalExpression(value, expression ? expression : "", lookup)) {
+        return value;
+    }
+    DebugLog("エラー／スクリプト：計算失敗(%s)", expression ? expression : "");
+    return 0;
+}
+
+// bgm/BGM012.ogg and BGM012 both mark BGM012.
+void cKernel::impl::MarkSeen(const char* fileName)
+{
+    std::string name = ReplaceExtension(GetFileNamePart(fileName ? fileName : ""), "");
+    cKernelSystem::Instance()->MarkSeen(name.c_str());
+}
 
 std::vector<std::string> OfferedChoices(const std::vector<std::string>& lines)
 {

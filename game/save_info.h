@@ -17,9 +17,11 @@ public:
     // A zero-filled 3-channel thumbnail of the fixed size, no title, no date.
     cSaveInfo();
 
-    // False at the first failed write.
+    // False, with nothing written, when the thumbnail is not of the fixed shape or the title or
+    // the date has more than 255 bytes; else false at the first failed write.
     bool Write(cStream& stream) const;
-    // False unless the signature matches, and at the first failed read.
+    // False unless the signature matches, and at the first failed read. A thumbnail of another
+    // shape is made anew first.
     bool Read(cStream& stream);
     // date = the local time now as "yy/mm/dd.hh:mm".
     void SetDate();

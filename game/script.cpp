@@ -10,7 +10,18 @@
 #include <deque>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace {
+
+// Every line that is not empty and begins with none of the bytes that mark the other kinds.
+bool IsTextLine(const std::string& line)
+{
+    return !line.empty() && std::string_view("#;{}.?").find(line[0]) == std::string_view::npos;
+}
+
+}  // namespace
 
 class cScript::impl : public cScript {
 public:
@@ -90,6 +101,8 @@ public:
             current.RestoreResumePoint();
         }
     }
+
+    bool IsResumeAtText() override { return IsTextLine(current.GetResumeLine()); }
 
 private:
     using Handler = bool (impl::*)(const std::string& argument);

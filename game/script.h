@@ -18,6 +18,9 @@ public:
     virtual bool Step() = 0;
     // Exchanges the position with a slot's "Script" node.
     virtual void Serialize(cSave& node, bool loading) = 0;
+    // Whether the line a loaded game resumes at is a text line: a game restored from a slot
+    // saved now begins by showing that message again.
+    virtual bool IsResumeAtText() = 0;
 
     static cScript* Instance();
     static cScript* RoomInstance();

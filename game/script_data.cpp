@@ -123,6 +123,12 @@ void cScriptData::RestoreResumePoint()
     m_impl->line = m_impl->resumeLine;
 }
 
+std::string cScriptData::GetResumeLine() const
+{
+    const int32_t index = m_impl->resumeLine;
+    return index >= 0 && index < m_impl->Count() ? m_impl->lines.GetLine(index) : "";
+}
+
 int32_t cScriptData::FindLabel(const char* label) const
 {
     for (int32_t i = 0; i < m_impl->Count(); ++i) {

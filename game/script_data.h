@@ -34,6 +34,8 @@ public:
     bool IsPreviousLineRead() const;
     void SetResumePoint();
     void RestoreResumePoint();
+    // The line a loaded game resumes at; "" when it lies outside the file.
+    std::string GetResumeLine() const;
     // The index of the line "#" + label (bytes compared exactly), -1 when none.
     int32_t FindLabel(const char* label) const;
     // False, reported, when the label is missing.
