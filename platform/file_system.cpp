@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -262,15 +263,16 @@ bool WriteAll(int fd, const char* data, size_t n)
     return true;
 }
 
-// A regular file copied to a new file at to, failing when to exists; mode and times follow.
-bool CopyFileNoReplace(const std::string& from, const std::string& to)
+// A regular file copied to a new temporary file beside to and flushed to the disk, with the
+// source's times and the given mode (the source's when none). False, leaving nothing behind,
+// when any step fails.
+bool CopyBeside(const std::string& from, const std::string& to, std::optional<mode_t> mode, std::string& temporary)
 {
     int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         return false;
     }
     struct stat info;
-    std::string temporary;
     int copy = -1;
     bool ok = fstat(source, &info) == 0 && S_ISREG(info.st_mode) &&
               (copy = CreateTemporaryBeside(to, temporary)) >= 0;
@@ -287,15 +289,30 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to)
         ok = WriteAll(copy, buffer, static_cast<size_t>(got));
     }
     close(source);
-    if (copy >= 0) {
-        timespec times[2] = {info.st_atim, info.st_mtim};
-        ok = ok && fchmod(copy, info.st_mode & 07777) == 0 && futimens(copy, times) == 0 &&
-             fsync(copy) == 0;
-        ok = close(copy) == 0 && ok;
-        // link refuses an existing name, which rename would silently replace.
-        ok = ok && link(temporary.c_str(), to.c_str()) == 0;
-        unlink(temporary.c_str());
+    if (copy < 0) {
+        return false;
     }
+    timespec times[2] = {info.st_atim, info.st_mtim};
+    ok = ok && fchmod(copy, mode.value_or(info.st_mode) & 07777) == 0 && futimens(copy, times) == 0 &&
+         fsync(copy) == 0;
+    ok = close(copy) == 0 && ok;
+    if (!ok) {
+        unlink(temporary.c_str());
+        temporary.clear();
+    }
+    return ok;
+}
+
+// A regular file copied to a new file at to, failing when to exists; mode and times follow.
+bool CopyFileNoReplace(const std::string& from, const std::string& to)
+{
+    std::string temporary;
+    if (!CopyBeside(from, to, std::nullopt, temporary)) {
+        return false;
+    }
+    // link refuses an existing name, which rename would silently replace.
+    bool ok = link(temporary.c_str(), to.c_str()) == 0;
+    unlink(temporary.c_str());
     if (ok) {
         SyncFolderOf(to);
     }
@@ -616,6 +633,53 @@ bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size)
     }
     bool written = file.Write(data, size) == static_cast<int64_t>(size);
     return file.Close() && written;
+}
+
+bool StagedCopy::Stage(std::string_view fromPath, std::string_view toPath)
+{
+    Discard();
+    std::string from;
+    std::string to;
+    if (fromPath.empty() || toPath.empty() || !Translate(fromPath, from) || !Translate(toPath, to)) {
+        return false;
+    }
+    struct stat source;
+    struct stat old;
+    bool replacing = stat(to.c_str(), &old) == 0;
+    if (stat(from.c_str(), &source) != 0 || !S_ISREG(source.st_mode) ||
+        (replacing && (S_ISDIR(old.st_mode) || (old.st_dev == source.st_dev && old.st_ino == source.st_ino)))) {
+        return false;
+    }
+    if (!CopyBeside(from, to, replacing ? std::optional<mode_t>(old.st_mode) : std::nullopt, temporary)) {
+        return false;
+    }
+    target = to;
+    return true;
+}
+
+bool StagedCopy::Commit()
+{
+    if (temporary.empty()) {
+        return false;
+    }
+    bool ok = rename(temporary.c_str(), target.c_str()) == 0;
+    if (ok) {
+        SyncFolderOf(target);
+        ForgetParentOf(target);
+        temporary.clear();
+    } else {
+        Discard();
+    }
+    return ok;
+}
+
+void StagedCopy::Discard()
+{
+    if (!temporary.empty()) {
+        unlink(temporary.c_str());
+        temporary.clear();
+    }
+    target.clear();
 }
 
 }  // namespace platform

@@ -98,4 +98,29 @@ private:
 // The whole of data as the new contents of path, through a Replace file.
 bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size);
 
+// A copy of a regular file written beside the file it is to replace and put in its place only by
+// Commit, so several files can be made ready before any of them changes. The copy takes the mode
+// of the file it replaces (the source's when there is none); a symbolic link at the target is
+// itself replaced, not the file it names. A copy never committed is removed. Not copyable.
+class StagedCopy {
+public:
+    StagedCopy() = default;
+    ~StagedCopy() { Discard(); }
+    StagedCopy(const StagedCopy&) = delete;
+    StagedCopy& operator=(const StagedCopy&) = delete;
+
+    // False, leaving nothing behind, when from is no regular file, when to is a folder or the
+    // very file from is, or when the copy cannot be written in full. Discards a staged copy first.
+    bool Stage(std::string_view from, std::string_view to);
+    // Renames the copy over the target. False when nothing is staged or the rename fails (the
+    // copy is removed then and the target stays as it was).
+    bool Commit();
+    void Discard();
+
+private:
+    std::string temporary;  // UTF-8 paths
+    std::string target;
+};
+
 }  // namespace platform
+

@@ -1,6 +1,9 @@
 #include "platform/input_script.h"
 
 #include "platform/app.h"
+#include "platform/child_control.h"
+#include "platform/file_system.h"
+#include "platform/folder_dialog.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/window_host.h"
@@ -79,6 +82,7 @@ void SendKeyEvent(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModif
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// The widget under a client point, the window's own or a control's, and the point in it.
 bool WidgetPoint(WindowId window, int32_t x, int32_t y, QWidget*& widget, QPointF& local, QPointF& global)
 {
     widget = GetWindowWidget(window);
@@ -87,7 +91,37 @@ bool WidgetPoint(WindowId window, int32_t x, int32_t y, QWidget*& widget, QPoint
     }
     global = QPointF(x, y);
     local = widget->mapFromGlobal(QPoint(x, y));
+    if (QWidget* child = widget->childAt(local.toPoint())) {
+        local = child->mapFrom(widget, local);
+        widget = child;
+    }
     return true;
+}
+
+// The rest of the line, without the blanks around it.
+std::string RestOfLine(std::istringstream& in)
+{
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    rest.erase(rest.find_last_not_of(" \t\r") + 1);
+    return rest;
+}
+
+bool WriteControlText(WindowId window, uint16_t id, const std::string& utf8Path)
+{
+    std::string text;
+    if (!GetControlText(FindControl(window, id), text)) {
+        return false;
+    }
+    QFile file(QString::fromStdString(utf8Path));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+}
+
+bool WriteWindowPicture(WindowId window, const std::string& utf8Path)
+{
+    Frame frame;
+    return GrabWindow(window, frame) && SaveFramePng(frame, utf8Path.c_str());
 }
 
 using Step = std::function<void()>;
@@ -119,6 +153,26 @@ bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
         QueuePopupMenuChoice(static_cast<uint32_t>(id));
         return true;
     }
+    if (first == "folder") {
+        std::string folder = RestOfLine(in);
+        std::string engineFolder;
+        if (folder == "cancel") {
+            QueueFolderDialogCancel();
+        } else if (!folder.empty() && folder[0] == '/' && ToEnginePath(folder, engineFolder)) {
+            QueueFolderDialogAnswer(engineFolder);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (first == "boxes") {
+        std::string path = RestOfLine(in);
+        if (path.empty()) {
+            return false;
+        }
+        SetMessageBoxLog(path);
+        return true;
+    }
     char* end = nullptr;
     long ms = std::strtol(first.c_str(), &end, 10);
     if (*end != '\0' || ms < 0 || ms > 24L * 3600 * 1000) {
@@ -142,6 +196,23 @@ bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
             alt |= word == "alt";
         }
         step = [=] { SendScriptKey(window, name, shift, control, alt); };
+        return true;
+    }
+    if (verb == "text") {
+        long id = -1;
+        std::string path;
+        if (!(in >> id) || id < 0 || id > 0xFFFF || (path = RestOfLine(in)).empty()) {
+            return false;
+        }
+        step = [=] { WriteControlText(window, static_cast<uint16_t>(id), path); };
+        return true;
+    }
+    if (verb == "grab") {
+        std::string path = RestOfLine(in);
+        if (path.empty()) {
+            return false;
+        }
+        step = [=] { WriteWindowPicture(window, path); };
         return true;
     }
     int32_t x = 0, y = 0;

@@ -12,7 +12,14 @@
 //   <ms> wheel <x> <y> <up|down>            one wheel step
 //   answer <ok|cancel|yes|no>               the answer of the next message box
 //   menu <id>                               the choice of the next pop-up menu (0: dismissed)
-// Times count from the start of the script; points are in client (game) coordinates. Key names:
+//   folder <absolute path>|cancel           the answer of the next folder dialog
+//   boxes <file>                            every message box from now on adds a line to the
+//                                           file: caption, a tab, the text (UTF-8)
+//   <ms> text <control id> <file>           writes the text of the window's control (CP932)
+//   <ms> grab <file>                        writes what the window shows as a PNG picture
+// Times count from the start of the script; points are in client (game) coordinates, and a click
+// lands on the control under the point when there is one. A path runs to the end of its line,
+// blanks inside it included. Key names:
 // Return Space Escape Backspace Tab Home End PageUp PageDown Insert Delete Left Right Up Down
 // Apps Shift Control Alt F1..F12 A..Z 0..9 Numpad0..Numpad9 NumpadMultiply NumpadAdd
 // NumpadSubtract NumpadDecimal NumpadDivide.

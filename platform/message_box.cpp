@@ -4,6 +4,7 @@
 #include "platform/qt_convert.h"
 #include "platform/window_host.h"
 
+#include <QFile>
 #include <QMessageBox>
 
 #include <deque>
@@ -16,6 +17,24 @@ std::deque<int32_t>& Answers()
 {
     static std::deque<int32_t>* answers = new std::deque<int32_t>;
     return *answers;
+}
+
+std::string& LogPath()
+{
+    static auto* path = new std::string;
+    return *path;
+}
+
+void Log(const char* sjisText, const char* sjisCaption)
+{
+    if (LogPath().empty()) {
+        return;
+    }
+    QFile file(QString::fromUtf8(LogPath()));
+    if (file.open(QIODevice::Append)) {
+        QString line = QtFromCp932(sjisCaption ? sjisCaption : "") + u'\t' + QtFromCp932(sjisText ? sjisText : "");
+        file.write((line + u'\n').toUtf8());
+    }
 }
 
 }  // namespace
@@ -33,6 +52,7 @@ int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption
         second = kIdCancel;
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
     }
+    Log(sjisText, sjisCaption);
     auto& answers = Answers();
     if (!answers.empty()) {
         int32_t answer = answers.front();
@@ -55,6 +75,11 @@ int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption
 void QueueMessageBoxAnswer(int32_t answer)
 {
     Answers().push_back(answer);
+}
+
+void SetMessageBoxLog(const std::string& utf8Path)
+{
+    LogPath() = utf8Path;
 }
 
 }  // namespace platform

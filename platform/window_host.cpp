@@ -314,13 +314,19 @@ QPoint ClientToWidget(const WindowRecord& record, QPoint at)
                   rect.y() + static_cast<int>(int64_t{at.y()} * rect.height() / size.height()));
 }
 
+// A pop-up without a caption has no frame; with one it is a titled window like any other.
+bool IsBareWindow(uint32_t style)
+{
+    return (style & kWsPopup) && (style & kWsCaption) != kWsCaption;
+}
+
 Qt::WindowFlags FlagsForStyle(uint32_t style, uint32_t exStyle, bool owned)
 {
     if (style & kWsChild) {
         return Qt::Widget;
     }
     Qt::WindowFlags flags = Qt::Window;
-    if (style & kWsPopup) {
+    if (IsBareWindow(style)) {
         flags |= Qt::FramelessWindowHint;
         if (owned) {
             flags |= Qt::Tool;  // stays above its owner, no task-bar entry of its own
@@ -386,7 +392,7 @@ WindowId CreateWindow(const CreateParams& params)
                                   FlagsForStyle(params.style, params.exStyle, parent != nullptr));
     // The rectangle is the client area: the window manager draws any frame around it.
     widget->setGeometry(params.x, params.y, std::max(params.width, 0), std::max(params.height, 0));
-    if (!(params.style & (kWsChild | kWsPopup | kWsThickFrame))) {
+    if (!(params.style & (kWsChild | kWsThickFrame)) && !IsBareWindow(params.style)) {
         widget->setFixedSize(widget->size());
     }
     if (params.style & kWsChild) {

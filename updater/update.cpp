@@ -1,0 +1,106 @@
+#include "updater/update.h"
+
+#include "foundation/api_version.h"
+#include "foundation/path.h"
+#include "platform/codepage.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr const char* kExecutableName = "VeskVosk";
+constexpr const char* kDataName = "fixpak.dat";
+
+// The path a user knows: the file system's own spelling and separators.
+std::string DisplayPath(const std::string& enginePath)
+{
+    std::string utf8;
+    std::string shown;
+    if (!platform::TranslatePath(enginePath, utf8) || !platform::Utf8ToCp932(utf8, shown)) {
+        return enginePath;
+    }
+    return shown;
+}
+
+void BuildPaths(cUpdater& updater)
+{
+    std::string newFiles = JoinPath(GetModuleDirectory(), "data/");
+    updater.targetExecutable = JoinPath(updater.installFolder, kExecutableName);
+    updater.sourceExecutable = JoinPath(newFiles, kExecutableName);
+    updater.targetData = JoinPath(updater.installFolder, std::string("data/") + kDataName);
+    updater.sourceData = JoinPath(newFiles, kDataName);
+}
+
+// The file's "FileVersion" ("" when it has none); false without a readable version block.
+bool ReadFileVersion(const std::string& path, std::string& version)
+{
+    cAPI_Version block;
+    if (!block.Load(path.c_str())) {
+        return false;
+    }
+    if (!block.GetString(version, "FileVersion")) {
+        version.clear();
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetInstallFolder(cUpdater& updater, const std::string& folder)
+{
+    updater.installFolder = NormalizePath(folder + "\\");
+    BuildPaths(updater);
+}
+
+std::string FormatReport(const std::string& targetExecutable, const std::string& sourceExecutable,
+                         const std::string& installedVersion, const std::string& newVersion, bool dataInstalled)
+{
+    std::string text;
+    text += "実行ファイル\r\n";
+    text += "\tTarget : " + targetExecutable + "\r\n";
+    text += "\tSource : " + sourceExecutable + "\r\n";
+    text += "\tVersion: " + installedVersion + " → " + newVersion + "\r\n";
+    text += "\r\n";
+    text += "ゲームデータ\r\n";
+    text += std::string("\tversion 1.01: ") + (dataInstalled ? "更新済" : "未更新") + "\r\n";
+    text += "\r\n";
+    text += "設定ファイル\r\n";
+    text += "\t（更新不要）\r\n";
+    text += "\r\n";
+    text += "セーブデータ\r\n";
+    text += "\t（更新不要）\r\n";
+    text += "\r\n";
+    return text;
+}
+
+bool PrepareUpdate(cUpdater& updater)
+{
+    if (updater.installFolder.empty()) {
+        return false;
+    }
+    BuildPaths(updater);
+    std::string installed;
+    std::string fresh;
+    if (!ReadFileVersion(updater.targetExecutable, installed) || !ReadFileVersion(updater.sourceExecutable, fresh)) {
+        return false;
+    }
+    bool dataInstalled = FileExists(updater.targetData);
+    updater.report.SetText(
+        FormatReport(DisplayPath(updater.targetExecutable), DisplayPath(updater.sourceExecutable), installed, fresh,
+                     dataInstalled)
+            .c_str());
+    return true;
+}
+
+bool ApplyUpdate(cUpdater& updater)
+{
+    if (updater.installFolder.empty()) {
+        return false;
+    }
+    BuildPaths(updater);
+    platform::StagedCopy executable;
+    platform::StagedCopy data;
+    bool copied = executable.Stage(updater.sourceExecutable, updater.targetExecutable) &&
+                  data.Stage(updater.sourceData, updater.targetData) && executable.Commit() && data.Commit();
+    PrepareUpdate(updater);
+    return copied;
+}

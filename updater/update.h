@@ -1,0 +1,37 @@
+#pragma once
+#include "updater/gui.h"
+
+#include <string>
+
+// What the update program keeps for its life: the install folder, the paths of the files an
+// update replaces and of their new copies, and the window's controls. Made by main and destroyed
+// before the application ends.
+struct cUpdater {
+    std::string installFolder;  // normalised, ending in '\'; "" while none is known
+    std::string targetExecutable;
+    std::string sourceExecutable;
+    std::string targetData;
+    std::string sourceData;
+    cGUI_EditBox report;
+    cGUI_Button updateButton;
+    cGUI_Button cancelButton;
+    cUIFont font;
+};
+
+// The found folder becomes the install folder ('\' appended, normalised).
+void SetInstallFolder(cUpdater& updater, const std::string& folder);
+
+// The report of both executables' paths and versions and of the new data file, lines ending in
+// CR LF.
+std::string FormatReport(const std::string& targetExecutable, const std::string& sourceExecutable,
+                         const std::string& installedVersion, const std::string& newVersion, bool dataInstalled);
+
+// Writes the report, with the paths as the file system spells them, into the report box. False, leaving the box as it was, when there is no
+// install folder or either executable has no readable version block.
+bool PrepareUpdate(cUpdater& updater);
+
+// Copies the new executable and data file over the installed ones: both are written beside their
+// targets first, and only when both are complete are they put in place, each keeping the mode of
+// the file it replaces. Then the report is written again. False when there is no install folder
+// or either copy could not be made (nothing was replaced then) or put in place.
+bool ApplyUpdate(cUpdater& updater);
