@@ -8,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <deque>
@@ -29,9 +31,9 @@ bool Takes(const FolderFilter& acceptable, const std::string& folder)
     return GetPathKind(folder) == PathKind::Directory && (!acceptable || acceptable(folder));
 }
 
-// The directory mode of Qt's own file dialog, whose accept button follows the filter: Qt enables
-// and disables it as the selection changes, and every enabling the filter refuses is undone on
-// the spot.
+// The directory mode of Qt's own file dialog, whose accept button follows the filter: it is set
+// again after every change of folder, selection or typed name, and every enabling by Qt that the
+// filter refuses is undone on the spot.
 class FolderDialog final : public QFileDialog {
 public:
     FolderDialog(QWidget* parent, const FolderFilter& acceptable) : QFileDialog(parent), acceptable(acceptable)
@@ -45,8 +47,16 @@ public:
         if (okButton) {
             okButton->installEventFilter(this);
         }
-        connect(this, &QFileDialog::directoryEntered, this, [this] { Check(); });
-        connect(this, &QFileDialog::currentChanged, this, [this] { Check(); });
+        // Queued, so the check sees the selection after Qt has finished changing it.
+        auto check = [this] { Check(); };
+        connect(this, &QFileDialog::directoryEntered, this, check, Qt::QueuedConnection);
+        connect(this, &QFileDialog::currentChanged, this, check, Qt::QueuedConnection);
+        if (auto* model = findChild<QFileSystemModel*>()) {
+            connect(model, &QFileSystemModel::rootPathChanged, this, check, Qt::QueuedConnection);
+        }
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            connect(name, &QLineEdit::textChanged, this, check, Qt::QueuedConnection);
+        }
     }
 
     // The folder OK would choose now, as an engine path; "" when it has none.

@@ -118,10 +118,15 @@ bool WriteControlText(WindowId window, uint16_t id, const std::string& utf8Path)
            file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
 }
 
+// What the window system shows where it can tell, else the window drawn afresh with its controls.
 bool WriteWindowPicture(WindowId window, const std::string& utf8Path)
 {
     Frame frame;
-    return GrabWindow(window, frame) && SaveFramePng(frame, utf8Path.c_str());
+    if (GrabWindow(window, frame)) {
+        return SaveFramePng(frame, utf8Path.c_str());
+    }
+    QWidget* widget = GetWindowWidget(window);
+    return widget && widget->grab().save(QString::fromStdString(utf8Path), "PNG");
 }
 
 using Step = std::function<void()>;

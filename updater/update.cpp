@@ -23,7 +23,7 @@ std::string DisplayPath(const std::string& enginePath)
 
 void BuildPaths(cUpdater& updater)
 {
-    std::string newFiles = JoinPath(GetModuleDirectory(), "data/");
+    std::string newFiles = JoinPath(updater.programFolder, "data/");
     updater.targetExecutable = JoinPath(updater.installFolder, kExecutableName);
     updater.sourceExecutable = JoinPath(newFiles, kExecutableName);
     updater.targetData = JoinPath(updater.installFolder, std::string("data/") + kDataName);

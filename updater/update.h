@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/path.h"
 #include "updater/gui.h"
 
 #include <string>
@@ -7,6 +8,7 @@
 // update replaces and of their new copies, and the window's controls. Made by main and destroyed
 // before the application ends.
 struct cUpdater {
+    std::string programFolder = GetModuleDirectory();  // holds the new files in its "data" folder
     std::string installFolder;  // normalised, ending in '\'; "" while none is known
     std::string targetExecutable;
     std::string sourceExecutable;

@@ -170,6 +170,22 @@ TEST_F(WindowHost, CreationFailsForUnknownClassesOrphanChildrenAndARefusingProce
     EXPECT_FALSE(IsWindow(seen[0].window));
 }
 
+TEST_F(WindowHost, PopUpWithCaptionIsAFixedTitledWindowAndWithoutOneBare)
+{
+    WindowId titled = MakeWindow(kWsPopup | kWsCaption | kWsSysMenu);
+    WindowId bare = MakeWindow(kWsPopup);
+    QWidget* titledWidget = WidgetOf(titled);
+    QWidget* bareWidget = WidgetOf(bare);
+    ASSERT_TRUE(titledWidget && bareWidget);
+    EXPECT_FALSE(titledWidget->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(titledWidget->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(titledWidget->minimumSize(), titledWidget->maximumSize());
+    EXPECT_TRUE(bareWidget->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_NE(bareWidget->minimumSize(), bareWidget->maximumSize());
+    DestroyWindow(titled);
+    DestroyWindow(bare);
+}
+
 TEST_F(WindowHost, DefaultProcedureTurnsCloseIntoDestroyAndDropsTheQueue)
 {
     WindowId window = MakeWindow(kWsVisible);

@@ -1,0 +1,116 @@
+#include "platform/input_script.h"
+
+#include "platform/app.h"
+#include "platform/child_control.h"
+#include "platform/folder_dialog.h"
+#include "platform/message_box.h"
+#include "platform/window_host.h"
+
+#include "application_end.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace platform;
+
+LResult PlainProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
+{
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+class InputScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool registered = [] {
+            WindowClass windowClass;
+            windowClass.name = "ScriptTestWindow";
+            windowClass.proc = PlainProc;
+            windowClass.hasBackground = true;
+            windowClass.background = 0x00336699;
+            return RegisterWindowClass(windowClass);
+        }();
+        ASSERT_TRUE(registered);
+        CreateParams params;
+        params.className = "ScriptTestWindow";
+        params.style = kWsVisible | kWsCaption;
+        params.width = 40;
+        params.height = 30;
+        window = CreateWindow(params);
+        ASSERT_NE(window, 0u);
+    }
+    void TearDown() override { DestroyWindow(window); }
+
+    // Lets the script's steps due now run.
+    void RunDueSteps()
+    {
+        for (int i = 0; i < 10; ++i) {
+            ProcessWindowEvents(false);
+        }
+    }
+
+    TempFolder folder;
+    WindowId window = 0;
+};
+
+TEST_F(InputScript, FolderLinesAnswerTheNextFolderDialogs)
+{
+    fs::create_directories(folder.Utf8("my game"));
+    ASSERT_TRUE(StartInputScriptText(window, "folder " + folder.Utf8("my game") + "  \nfolder cancel\n"));
+    std::string chosen;
+    ASSERT_TRUE(BrowseForFolder(0, "", "", nullptr, chosen));
+    EXPECT_EQ(chosen, folder.Engine("my game"));
+    EXPECT_FALSE(BrowseForFolder(0, "", "", nullptr, chosen));
+}
+
+TEST_F(InputScript, FolderMustBeAbsoluteOrCancel)
+{
+    EXPECT_FALSE(StartInputScriptText(window, "folder relative/path\n"));
+    EXPECT_FALSE(StartInputScriptText(window, "folder\n"));
+}
+
+TEST_F(InputScript, BoxesLineLogsEveryMessageBox)
+{
+    std::string log = folder.Utf8("boxes.txt");
+    ASSERT_TRUE(StartInputScriptText(window, "boxes " + log + "\nanswer ok\nanswer cancel\n"));
+    EXPECT_EQ(MessageBox(window, "Done", "Caption", kMbOk), kIdOk);
+    // "\x8F\x49\x97\xB9": a Shift-JIS word, logged as UTF-8.
+    EXPECT_EQ(MessageBox(window, "\x8F\x49\x97\xB9", "Caption", kMbOkCancel), kIdCancel);
+    SetMessageBoxLog("");
+    EXPECT_EQ(folder.ReadUtf8("boxes.txt"), "Caption\tDone\nCaption\t\xE7\xB5\x82\xE4\xBA\x86\n");
+}
+
+TEST_F(InputScript, TextStepWritesAControlsTextAsItsBytes)
+{
+    ControlParams params;
+    params.kind = ControlKind::Edit;
+    params.parent = window;
+    params.id = 0xFFFF;
+    params.text = "a\r\n\tb";
+    params.style = kWsChild | kWsVisible | kEsMultiline;
+    ASSERT_NE(CreateControl(params), 0u);
+    ASSERT_TRUE(StartInputScriptText(window, "0 text 65535 " + folder.Utf8("edit text.txt") + "\n0 text 7 " +
+                                                 folder.Utf8("none.txt") + "\n"));
+    RunDueSteps();
+    EXPECT_EQ(folder.ReadUtf8("edit text.txt"), "a\r\n\tb");
+    EXPECT_FALSE(fs::exists(folder.Utf8("none.txt")));
+    EXPECT_FALSE(StartInputScriptText(window, "0 text 70000 " + folder.Utf8("x") + "\n"));
+    EXPECT_FALSE(StartInputScriptText(window, "0 text 1\n"));
+}
+
+TEST_F(InputScript, GrabStepWritesWhatTheWindowShows)
+{
+    ASSERT_TRUE(UpdateWindow(window));
+    ASSERT_TRUE(StartInputScriptText(window, "0 grab " + folder.Utf8("window.png") + "\n"));
+    RunDueSteps();
+    ASSERT_TRUE(fs::exists(folder.Utf8("window.png")));
+    EXPECT_EQ(folder.ReadUtf8("window.png").substr(1, 3), "PNG");
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The update program run as a child process on the off-screen platform, driven by input scripts.
+#include "platform/codepage.h"
+
+#include "updater_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Points of the window's client area: inside the update and the cancel button.
+constexpr const char* kUpdateClick = "click 350 337";
+constexpr const char* kCancelClick = "click 445 337";
+constexpr const char* kReportId = "65535";
+
+// A folder with an update beside a game: "update" holds the link "fixpak" to the built program
+// and the new files; installed games are put where each test looks for them.
+class Fixpak : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(root.Utf8("programs"));
+        fs::create_directories(root.Utf8("xdg/applications"));
+        fs::create_directories(root.Utf8("update"));
+        fs::create_symlink(FIXPAK_PATH, root.Utf8("update/fixpak"));
+    }
+
+    // Runs the program with the script; its exit status, or -1 when it did not end in time.
+    int Run(const std::string& script, const std::map<std::string, std::string>& extra = {})
+    {
+        root.WriteUtf8("script.txt", script);
+        // The machine's own desktop entries and programs folder stay out of every run.
+        std::map<std::string, std::string> variables = {
+            {"QT_QPA_PLATFORM", "offscreen"},
+            {"VV_INPUT_SCRIPT", root.Utf8("script.txt")},
+            {"VV_TEST_PROGRAM_FILES", root.Utf8("programs")},
+            {"XDG_DATA_HOME", root.Utf8("xdg")},
+            {"XDG_DATA_DIRS", root.Utf8("no-such-folder")},
+        };
+        for (const auto& [name, value] : extra) {
+            variables[name] = value;
+        }
+        std::vector<std::string> texts;
+        for (char** entry = environ; *entry; ++entry) {
+            std::string text = *entry;
+            if (!variables.count(text.substr(0, text.find('=')))) {
+                texts.push_back(text);
+            }
+        }
+        for (const auto& [name, value] : variables) {
+            texts.push_back(name + "=" + value);
+        }
+        std::vector<char*> envp;
+        for (std::string& text : texts) {
+            envp.push_back(text.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = root.Utf8("update/fixpak");
+        char* argv[] = {program.data(), nullptr};
+
+        pid_t child = fork();
+        if (child == 0) {
+            if (chdir(root.Utf8().c_str()) == 0) {
+                execve(argv[0], argv, envp.data());
+            }
+            _exit(127);
+        }
+        if (child < 0) {
+            return -1;
+        }
+        // A program waiting for input that never comes is stopped after a generous minute.
+        constexpr int kPolls = 3000;
+        constexpr useconds_t kPollInterval = 20000;
+        int status = 0;
+        int polls = 0;
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (++polls > kPolls) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                return -1;
+            }
+            usleep(kPollInterval);
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // The report line that names the installed program.
+    std::string TargetLine() const
+    {
+        std::string report = root.ReadUtf8("report.txt");
+        size_t start = report.find("\tTarget : ");
+        if (start == std::string::npos) {
+            return {};
+        }
+        return report.substr(start, report.find("\r\n", start) - start);
+    }
+
+    std::string ReportScript(const std::string& before = {}) const
+    {
+        return before + "100 text " + kReportId + " " + root.Utf8("report.txt") + "\n200 " + kCancelClick + "\n";
+    }
+
+    // Logs the message boxes, answers the next one and presses "更新".
+    std::string UpdateScript() const
+    {
+        return "boxes " + root.Utf8("boxes.txt") + "\nanswer ok\n100 " + kUpdateClick + "\n";
+    }
+
+    // The message boxes the run showed, converted to the program's own bytes.
+    std::string Boxes() const
+    {
+        std::string boxes;
+        platform::Utf8ToCp932(root.ReadUtf8("boxes.txt"), boxes);
+        return boxes;
+    }
+
+    void WriteDesktopEntry(const std::string& name, const std::string& folder)
+    {
+        root.WriteUtf8("xdg/applications/" + name,
+                       "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=/bin/true\nPath=" + folder + "\n");
+    }
+
+    TempFolder root;
+};
+
+TEST_F(Fixpak, FindsTheGameInTheDefaultPlace)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", false);
+    ASSERT_EQ(Run(ReportScript()), 0);
+    EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
+    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+}
+
+TEST_F(Fixpak, FindsTheFirstInstallerFolderHoldingTheGame)
+{
+    UpdateFixture first(root, "first", "update", false);
+    UpdateFixture second(root, "second", "update", false);
+    fs::create_directories(root.Utf8("empty"));
+    WriteDesktopEntry("a.desktop", root.Utf8("empty"));
+    WriteDesktopEntry("b.desktop", root.Utf8("second"));
+    WriteDesktopEntry("c.desktop", root.Utf8("first"));
+    ASSERT_EQ(Run(ReportScript()), 0);
+    EXPECT_EQ(TargetLine(), "\tTarget : " + second.InstalledProgram());
+}
+
+TEST_F(Fixpak, DefaultPlaceWinsOverInstallerFolders)
+{
+    UpdateFixture usual(root, "programs/Ostrine/Vesk! Vosk!", "update", false);
+    UpdateFixture other(root, "other", "update", false);
+    WriteDesktopEntry("a.desktop", root.Utf8("other"));
+    ASSERT_EQ(Run(ReportScript()), 0);
+    EXPECT_EQ(TargetLine(), "\tTarget : " + usual.InstalledProgram());
+}
+
+TEST_F(Fixpak, FindsTheGameThroughTheFolderDialog)
+{
+    UpdateFixture game(root, "somewhere/game", "update", false);
+    ASSERT_EQ(Run(ReportScript("folder " + root.Utf8("somewhere/game") + "\n")), 0);
+    EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
+}
+
+TEST_F(Fixpak, ReportShowsVersionsAndWhetherTheDataFileIsThere)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
+    ASSERT_EQ(Run(ReportScript()), 0);
+    std::string report = root.ReadUtf8("report.txt");
+    EXPECT_NE(report.find("\r\n\tSource : " + game.NewProgram() + "\r\n\tVersion: 1.00 → 1.01\r\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\tversion 1.01: 更新済\r\n"), std::string::npos) << report;
+}
+
+TEST_F(Fixpak, ReportStaysEmptyForAProgramWithoutVersion)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", false);
+    WriteWithMode(root, "update/data/VeskVosk", ProgramBytes(nullptr, "new program"), 0644);
+    ASSERT_EQ(Run(ReportScript()), 0);
+    EXPECT_EQ(root.ReadUtf8("report.txt"), "");
+}
+
+TEST_F(Fixpak, FolderWithoutTheGameCannotBeChosenAndTheWindowCloses)
+{
+    fs::create_directories(root.Utf8("nothing here"));
+    // No click: the window must close by itself.
+    ASSERT_EQ(Run("folder " + root.Utf8("nothing here") + "\n"), 0);
+}
+
+TEST_F(Fixpak, CancelledDialogClosesTheWindowAndNoButtonActs)
+{
+    UpdateFixture game(root, "hidden", "update", true);
+    std::string script = "folder cancel\nboxes " + root.Utf8("boxes.txt") + "\nanswer ok\n0 " + kUpdateClick + "\n";
+    ASSERT_EQ(Run(script), 0);
+    EXPECT_FALSE(fs::exists(root.Utf8("boxes.txt")));
+    EXPECT_EQ(root.ReadUtf8("hidden/VeskVosk"), ProgramBytes("1.00", "old program"));
+    EXPECT_EQ(root.ReadUtf8("hidden/data/fixpak.dat"), "old data");
+}
+
+TEST_F(Fixpak, UpdateReplacesBothFilesAndSaysSo)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
+    ASSERT_EQ(Run(UpdateScript()), 0);
+    EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新しました\n");
+    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.01", "new program"));
+    EXPECT_EQ(game.Read(game.InstalledData()), "new data");
+    EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
+    EXPECT_EQ(ModeOf(game.InstalledData()), 0444u);
+    EXPECT_EQ(CountEntries(root.Utf8(game.install + "/data")), 1);
+}
+
+TEST_F(Fixpak, FailedUpdateLeavesTheOldFilesWholeAndSaysSo)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
+    fs::remove(game.NewData());
+    ASSERT_EQ(Run(UpdateScript()), 0);
+    EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新できませんでした\n");
+    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+    EXPECT_EQ(game.Read(game.InstalledData()), "old data");
+    EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
+}
+
+}  // namespace

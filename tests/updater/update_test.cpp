@@ -1,0 +1,210 @@
+#include "updater/update.h"
+#include "updater/updater_window.h"
+
+#include "platform/message_box.h"
+#include "platform/message_loop.h"
+#include "platform/window_host.h"
+
+#include "application_end.h"
+#include "updater_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The update program's window and state over a fixture: install folder "game", new files in
+// "update/data".
+class Updater : public ::testing::Test {
+protected:
+    void Open(bool dataInstalled)
+    {
+        fixture = std::make_unique<UpdateFixture>(folder, "game", "update", dataInstalled);
+        window = CreateUpdaterWindow(updater);
+        ASSERT_NE(window, 0u);
+        updater.programFolder = folder.Engine("update");
+        SetInstallFolder(updater, folder.Engine("game"));
+    }
+    void TearDown() override { platform::DestroyWindow(window); }
+
+    std::string Report() const
+    {
+        std::string text;
+        EXPECT_TRUE(platform::GetControlText(updater.report.GetHandle(), text));
+        return text;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<UpdateFixture> fixture;
+    cUpdater updater;
+    platform::WindowId window = 0;
+};
+
+TEST(UpdateReport, ListsPathsVersionsAndDataStateLineByLine)
+{
+    EXPECT_EQ(FormatReport("/a/VeskVosk", "/b/data/VeskVosk", "1.00", "1.01", false),
+              "実行ファイル\r\n"
+              "\tTarget : /a/VeskVosk\r\n"
+              "\tSource : /b/data/VeskVosk\r\n"
+              "\tVersion: 1.00 → 1.01\r\n"
+              "\r\n"
+              "ゲームデータ\r\n"
+              "\tversion 1.01: 未更新\r\n"
+              "\r\n"
+              "設定ファイル\r\n"
+              "\t（更新不要）\r\n"
+              "\r\n"
+              "セーブデータ\r\n"
+              "\t（更新不要）\r\n"
+              "\r\n");
+}
+
+TEST_F(Updater, InstallFolderEndsInOneSeparatorAndNamesTheFourFiles)
+{
+    Open(false);
+    SetInstallFolder(updater, folder.Engine("game\\\\"));
+    EXPECT_EQ(updater.installFolder, folder.Engine("game\\"));
+    EXPECT_EQ(updater.targetExecutable, folder.Engine("game\\VeskVosk"));
+    EXPECT_EQ(updater.targetData, folder.Engine("game\\data\\fixpak.dat"));
+    PrepareUpdate(updater);
+    EXPECT_EQ(updater.sourceExecutable, folder.Engine("update\\data\\VeskVosk"));
+    EXPECT_EQ(updater.sourceData, folder.Engine("update\\data\\fixpak.dat"));
+}
+
+TEST_F(Updater, ReportShowsBothProgramsAndTheirVersions)
+{
+    Open(false);
+    ASSERT_TRUE(PrepareUpdate(updater));
+    std::vector<std::string> lines = Lines(Report());
+    ASSERT_EQ(lines.size(), 15u);
+    EXPECT_EQ(lines[1], "\tTarget : " + fixture->InstalledProgram());
+    EXPECT_EQ(lines[2], "\tSource : " + fixture->NewProgram());
+    EXPECT_EQ(lines[3], "\tVersion: 1.00 → 1.01");
+}
+
+TEST_F(Updater, ReportSaysWhetherTheNewDataFileIsInstalled)
+{
+    for (bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        TearDown();
+        Open(installed);
+        ASSERT_TRUE(PrepareUpdate(updater));
+        EXPECT_EQ(Lines(Report())[6], installed ? "\tversion 1.01: 更新済" : "\tversion 1.01: 未更新");
+    }
+}
+
+TEST_F(Updater, ProgramWithoutVersionBlockLeavesReportAsItWas)
+{
+    Open(false);
+    updater.report.SetText("before");
+    WriteWithMode(folder, "game/VeskVosk", ProgramBytes(nullptr, "old program"), 0755);
+    EXPECT_FALSE(PrepareUpdate(updater));
+    EXPECT_EQ(Report(), "before");
+    WriteWithMode(folder, "game/VeskVosk", ProgramBytes("1.00", "old program"), 0755);
+    WriteWithMode(folder, "update/data/VeskVosk", ProgramBytes(nullptr, "new program"), 0644);
+    EXPECT_FALSE(PrepareUpdate(updater));
+    EXPECT_EQ(Report(), "before");
+}
+
+TEST_F(Updater, VersionsAreShownNotCompared)
+{
+    Open(false);
+    WriteWithMode(folder, "update/data/VeskVosk", ProgramBytes("0.90", "older program"), 0644);
+    ASSERT_TRUE(PrepareUpdate(updater));
+    EXPECT_EQ(Lines(Report())[3], "\tVersion: 1.00 → 0.90");
+    ASSERT_TRUE(ApplyUpdate(updater));
+    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("0.90", "older program"));
+}
+
+TEST_F(Updater, UpdateReplacesBothFilesKeepingTheirModesAndReportsTheNewState)
+{
+    Open(true);
+    ASSERT_TRUE(PrepareUpdate(updater));
+    ASSERT_TRUE(ApplyUpdate(updater));
+    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.01", "new program"));
+    EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "new data");
+    EXPECT_EQ(ModeOf(fixture->InstalledProgram()), 0755u);
+    EXPECT_EQ(ModeOf(fixture->InstalledData()), 0444u);
+    EXPECT_EQ(CountEntries(folder.Utf8("game")), 2);  // no staged copy left over
+    EXPECT_EQ(Lines(Report())[3], "\tVersion: 1.01 → 1.01");
+    EXPECT_EQ(Lines(Report())[6], "\tversion 1.01: 更新済");
+}
+
+TEST_F(Updater, FirstDataFileTakesTheModeOfItsSource)
+{
+    Open(false);
+    ASSERT_TRUE(ApplyUpdate(updater));
+    EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "new data");
+    EXPECT_EQ(ModeOf(fixture->InstalledData()), 0644u);
+    EXPECT_EQ(Lines(Report())[6], "\tversion 1.01: 更新済");
+}
+
+TEST_F(Updater, FailingCopyReplacesNothingAndStillRefreshesTheReport)
+{
+    Open(false);
+    updater.report.SetText("before");
+    std::filesystem::remove(fixture->NewData());
+    EXPECT_FALSE(ApplyUpdate(updater));
+    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
+    EXPECT_FALSE(std::filesystem::exists(fixture->InstalledData()));
+    EXPECT_EQ(CountEntries(folder.Utf8("game")), 2);
+    EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 0);
+    EXPECT_EQ(Lines(Report())[3], "\tVersion: 1.00 → 1.01");
+}
+
+TEST_F(Updater, FullDiskWhileCopyingLeavesTheOldFilesWhole)
+{
+    Open(true);
+    std::string big(256 * 1024, 'd');
+    WriteWithMode(folder, "update/data/fixpak.dat", big, 0644);
+    {
+        FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(ApplyUpdate(updater));
+    }
+    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
+    EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "old data");
+    EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 1);
+}
+
+TEST_F(Updater, CopyOfTheProgramOntoItselfIsRefused)
+{
+    Open(true);
+    // The new files' own folder chosen as the install folder: the program is its own source.
+    std::filesystem::create_directories(folder.Utf8("update/data/data"));
+    SetInstallFolder(updater, folder.Engine("update\\data"));
+    EXPECT_FALSE(ApplyUpdate(updater));
+    EXPECT_EQ(folder.ReadUtf8("update/data/VeskVosk"), ProgramBytes("1.01", "new program"));
+    EXPECT_EQ(CountEntries(folder.Utf8("update/data/data")), 0);
+}
+
+TEST_F(Updater, UpdateButtonWithoutInstallFolderDoesNothing)
+{
+    Open(true);
+    updater.installFolder.clear();
+    TempFolder logs;
+    platform::SetMessageBoxLog(logs.Utf8("boxes.txt"));
+    platform::SendMessage(window, platform::kWmCommand, kUpdateButtonId, 0);
+    platform::SetMessageBoxLog("");
+    EXPECT_FALSE(std::filesystem::exists(logs.Utf8("boxes.txt")));
+    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
+    platform::Message message;
+    while (platform::PeekMessage(message, true)) {
+        EXPECT_NE(message.message, platform::kWmClose);
+    }
+    EXPECT_TRUE(platform::IsWindow(window));
+}
+
+}  // namespace

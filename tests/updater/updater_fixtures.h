@@ -1,0 +1,69 @@
+#pragma once
+#include "platform/version_block.h"
+
+#include "temp_folder.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// The bytes of a stand-in main program: a marker, then a version block whose "FileVersion" is
+// version (no block at all for null), then the marker again.
+inline std::string ProgramBytes(const char* version, const std::string& marker)
+{
+    std::string bytes = marker + "\n";
+    if (version) {
+        platform::VersionField fields[] = {{"FileVersion", version}, {"ProductName", "Vesk! Vosk!"}};
+        std::array<uint8_t, platform::kVersionBlockSize> block{};
+        EXPECT_TRUE(platform::BuildVersionBlock(fields, 2, platform::kVersionLanguage, platform::kVersionCodePage, block));
+        bytes.append(block.begin(), block.end());
+    }
+    return bytes + marker + "\n";
+}
+
+inline void WriteWithMode(const TempFolder& folder, const std::string& relative, const std::string& bytes, mode_t mode)
+{
+    std::filesystem::create_directories(std::filesystem::path(folder.Utf8(relative)).parent_path());
+    folder.WriteUtf8(relative, bytes);
+    chmod(folder.Utf8(relative).c_str(), mode);
+}
+
+inline mode_t ModeOf(const std::string& utf8Path)
+{
+    struct stat info {};
+    stat(utf8Path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+// A game installed at <root>/<install>: its program (version "1.00", mode 0755) and, when asked,
+// the data file; and the new files in <root>/<update>/data: program "1.01" (mode 0644) and data.
+struct UpdateFixture {
+    UpdateFixture(const TempFolder& root, const std::string& install, const std::string& update, bool dataInstalled)
+        : root(root), install(install), update(update)
+    {
+        WriteWithMode(root, install + "/VeskVosk", ProgramBytes("1.00", "old program"), 0755);
+        std::filesystem::create_directories(root.Utf8(install + "/data"));
+        if (dataInstalled) {
+            WriteWithMode(root, install + "/data/fixpak.dat", "old data", 0444);
+        }
+        WriteWithMode(root, update + "/data/VeskVosk", ProgramBytes("1.01", "new program"), 0644);
+        WriteWithMode(root, update + "/data/fixpak.dat", "new data", 0644);
+    }
+
+    std::string InstalledProgram() const { return root.Utf8(install + "/VeskVosk"); }
+    std::string InstalledData() const { return root.Utf8(install + "/data/fixpak.dat"); }
+    std::string NewProgram() const { return root.Utf8(update + "/data/VeskVosk"); }
+    std::string NewData() const { return root.Utf8(update + "/data/fixpak.dat"); }
+    static std::string Read(const std::string& utf8Path)
+    {
+        std::ifstream in(utf8Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    const TempFolder& root;
+    std::string install;
+    std::string update;
+};
