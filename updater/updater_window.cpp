@@ -27,6 +27,7 @@ platform::WindowId CreateUpdaterWindow(cUpdater& updater)
     if (!platform::IsWindowClassRegistered(kClassName)) {
         platform::WindowClass windowClass;
         windowClass.style = platform::kCsHRedraw | platform::kCsVRedraw;
+        windowClass.icon = platform::kProgramIconName;
         windowClass.arrowCursor = true;
         windowClass.hasBackground = true;
         windowClass.background = platform::GetButtonFaceColor();

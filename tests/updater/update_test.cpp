@@ -1,3 +1,4 @@
+#include "updater/banner.h"
 #include "updater/update.h"
 #include "updater/updater_window.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,39 @@ TEST_F(Updater, CopyOfTheProgramOntoItselfIsRefused)
     EXPECT_FALSE(ApplyUpdate(updater));
     EXPECT_EQ(folder.ReadUtf8("update/data/VeskVosk"), ProgramBytes("1.01", "new program"));
     EXPECT_EQ(CountEntries(folder.Utf8("update/data/data")), 0);
+}
+
+TEST_F(Updater, WindowHasTheProgramsIconAndItsClientSize)
+{
+    Open(false);
+    platform::Frame icon;
+    EXPECT_TRUE(platform::GetWindowIcon(window, 32, 0, icon));
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(platform::GetClientSize(window, width, height));
+    EXPECT_EQ(width, 497);
+    EXPECT_EQ(height, 357);
+}
+
+TEST_F(Updater, BannerIsDrawnAtTheTopOverTheDialogColour)
+{
+    Open(false);
+    platform::ShowWindow(window, platform::kSwShowNormal);
+    ASSERT_TRUE(platform::UpdateWindow(window));
+    platform::Frame frame;
+    ASSERT_TRUE(platform::GetPresentedFrame(window, frame));
+    ASSERT_EQ(frame.width, 497);
+    ASSERT_EQ(frame.height, 357);
+    for (int32_t y = 0; y < kBannerHeight; ++y) {
+        ASSERT_EQ(std::memcmp(frame.pixels.data() + y * frame.width * 3, kBannerPixels + y * kBannerWidth * 3,
+                              kBannerWidth * 3),
+                  0)
+            << "row " << y;
+    }
+    uint32_t face = platform::GetButtonFaceColor();
+    const uint8_t* below = frame.pixels.data() + (kBannerHeight + 1) * frame.width * 3;
+    EXPECT_EQ(below[0], face & 0xFF);          // blue
+    EXPECT_EQ(below[2], (face >> 16) & 0xFF);  // red
 }
 
 TEST_F(Updater, UpdateButtonWithoutInstallFolderDoesNothing)
