@@ -1,10 +1,7 @@
 #include "graphics/multi_image.h"
 
-#include "foundation/buf.h"
 #include "foundation/str_util.h"
-#include "foundation/stream.h"
 #include "foundation/string_list.h"
-#include "foundation/whole_file.h"
 #include "graphics/decoders/image_loader.h"
 
 #include <map>
@@ -57,13 +54,8 @@ void cMultiImage::Clear()
 bool cMultiImage::Load(const char* fileName)
 {
     Clear();
-    cBuf file;
-    if (!fileName || !LoadWholeFile(file, fileName)) {
-        return false;
-    }
-    cStream stream(file.GetData(), file.GetSize());
     cImageList list;
-    if (!ReadImageList(stream, list)) {
+    if (!ReadImageListFile(fileName, list)) {
         return false;
     }
     impl& s = *m_impl.Get();

@@ -6,7 +6,6 @@
 #include "graphics/sprite.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 #include <string>
 
@@ -31,11 +30,6 @@ bool Hits(const cImage& image, int x, int y)
     case 2: case 4: return image.GetPixelAt(int32_t(dx), int32_t(dy))[0] != 0;
     default: return false;
     }
-}
-
-int ClampToInt(int64_t value)
-{
-    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 enum Part { kMask, kLabel, kEnable, kDisable, kFocus, kActive, kPartCount };
@@ -94,8 +88,8 @@ public:
             return;
         }
         const cImage& target = current->second.Target();
-        gPointer->SetPos(ClampToInt(int64_t(target.GetX()) + target.GetWidth() / 2),
-                         ClampToInt(int64_t(target.GetY()) + target.GetHeight() / 2));
+        gPointer->SetPos(Saturate(int64_t(target.GetX()) + target.GetWidth() / 2),
+                         Saturate(int64_t(target.GetY()) + target.GetHeight() / 2));
     }
 
     void DrawSpot(cCanvas& canvas, Spots::iterator it);

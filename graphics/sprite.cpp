@@ -109,12 +109,7 @@ bool cSpriteAnime::Load(const char* name)
     if (!name || !*name) {
         return false;
     }
-    cBuf file;
-    if (!LoadWholeFile(file, name)) {
-        return false;
-    }
-    cStream stream(file.GetData(), file.GetSize());
-    if (!ReadImageList(stream, m_impl->frames) || m_impl->frames.frames.empty()) {
+    if (!ReadImageListFile(name, m_impl->frames) || m_impl->frames.frames.empty()) {
         return false;
     }
     m_impl->pingpong = m_impl->frames.pingpong;

@@ -1,7 +1,9 @@
 #include "graphics/decoders/image_loader.h"
 
+#include "foundation/buf.h"
 #include "foundation/smart_ptr.h"
 #include "foundation/stream.h"
+#include "foundation/whole_file.h"
 #include "graphics/decoders/decode_budget.h"
 #include "graphics/decoders/image_loader_bmp.h"
 #include "graphics/decoders/image_loader_mng.h"
@@ -57,4 +59,15 @@ bool ReadImageList(cStream& stream, cImageList& list)
         simple_ptr<cImageLoader> loader(CreateImageLoader(stream));
         return loader.Get() && loader->LoadList(stream, list);
     });
+}
+
+bool ReadImageListFile(const char* name, cImageList& list)
+{
+    list.frames.clear();
+    cBuf file;
+    if (!name || !LoadWholeFile(file, name)) {
+        return false;
+    }
+    cStream stream(file.GetData(), file.GetSize());
+    return ReadImageList(stream, list);
 }

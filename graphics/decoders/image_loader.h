@@ -25,6 +25,10 @@ bool ReadImage(cStream& stream, cImage& image);
 // frame rate and the flags are left for the loader to set.
 bool ReadImageList(cStream& stream, cImageList& list);
 
+// Every frame or layer of a game file, read whole by its logical name. False when the file cannot
+// be read or no loader takes it; the old frames are dropped in any case.
+bool ReadImageListFile(const char* name, cImageList& list);
+
 // Each reads from the start of the stream; a stream shorter than the signature fails.
 bool IsBMP(cStream& stream);
 bool IsPNG(cStream& stream);

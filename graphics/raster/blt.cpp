@@ -4,13 +4,6 @@
 #include "graphics/raster/transfer.h"
 
 #include <algorithm>
-#include <climits>
-
-namespace {
-
-int Saturate(int64_t x) { return int(std::clamp<int64_t>(x, INT_MIN, INT_MAX)); }
-
-}  // namespace
 
 bool ClipBlt(int& dx, int& dy, int& w, int& h, int& sx, int& sy, int dstWidth, int dstHeight,
              int srcWidth, int srcHeight)

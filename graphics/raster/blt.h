@@ -1,6 +1,8 @@
 #pragma once
 #include "graphics/image.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 // Every drawing of one image onto another. Stateless; nothing is allocated and only destination
@@ -14,6 +16,12 @@
 // before the call.
 bool BltImage(cImage& dst, const cImage& src, BlendMode mode, int dx, int dy, int w, int h, int sx,
               int sy, int opacity);
+
+// A place or size worked out in 64 bits, held to the range the transfers take.
+inline int Saturate(int64_t value)
+{
+    return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
 
 // Cuts the rectangle so it lies inside both images; true when something is left.
 bool ClipBlt(int& dx, int& dy, int& w, int& h, int& sx, int& sy, int dstWidth, int dstHeight,
