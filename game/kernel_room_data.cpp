@@ -1,0 +1,79 @@
+#include "game/kernel_room_data.h"
+
+#include "foundation/str_to_int.h"
+#include "foundation/str_util.h"
+#include "foundation/string_list.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kBlanks[] = " \t";
+
+// The first lines of a text, at most limit; none for an empty text.
+std::vector<std::string> Lines(const void* data, size_t size, int limit)
+{
+    std::vector<std::string> out;
+    cStringList lines;
+    if (lines.Load(data, size)) {
+        for (int i = 0; i < std::min(lines.GetCount(), limit); ++i) {
+            out.emplace_back(lines.GetLine(i));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<cCgSlot> ReadCgPage(const void* data, size_t size)
+{
+    std::vector<cCgSlot> slots;
+    for (std::string tail : Lines(data, size, kCgSlots)) {
+        cCgSlot& slot = slots.emplace_back();
+        const std::string head = StrSplit(tail, "=");
+        if (head.empty() || tail.empty() || head.size() > kMaxRoomExpressionBytes) {
+            continue;
+        }
+        slot.head = head;
+        const cParams names(tail, kBlanks);
+        for (int i = 0; i < names.Count() && slot.pictures.size() < kMaxSlotPictures; ++i) {
+            const std::string name = names.Get(i);
+            if (!name.empty() && name.size() <= kMaxRoomNameBytes) {
+                slot.pictures.push_back(name);
+            }
+        }
+    }
+    return slots;
+}
+
+std::string ReplayScene(const std::string& spot)
+{
+    const size_t dash = spot.find('-');
+    return dash == std::string::npos ? std::string() : StrTrim(std::string_view(spot).substr(dash + 1));
+}
+
+std::vector<cReplayLine> ReadReplayList(const void* data, size_t size)
+{
+    std::vector<cReplayLine> entries;
+    for (const std::string& line : Lines(data, size, kMaxRoomLines)) {
+        if (line.size() <= kMaxRoomNameBytes) {
+            entries.push_back({line, ReplayScene(line)});
+        }
+    }
+    return entries;
+}
+
+std::vector<cViewLine> ReadViewList(const void* data, size_t size)
+{
+    std::vector<cViewLine> entries;
+    for (const std::string& line : Lines(data, size, kMaxRoomLines)) {
+        const cParams tokens(line, kBlanks);
+        cViewLine entry{tokens.Get(0), tokens.Get(1), StrToInt(tokens.Get(2)), StrToInt(tokens.Get(3))};
+        if (entry.base.empty() || entry.group.size() > kMaxRoomNameBytes || entry.base.size() > kMaxRoomNameBytes ||
+            entry.list < 0 || entry.list >= kViewLists || entry.frames < 1 || entry.frames > kMaxViewFrames) {
+            continue;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
