@@ -1,10 +1,7 @@
 #include "game/map_box.h"
 
-#include "foundation/buf.h"
 #include "foundation/str_util.h"
-#include "foundation/stream.h"
 #include "foundation/string_list.h"
-#include "foundation/whole_file.h"
 #include "game/command.h"
 #include "game/events.h"
 #include "game/option.h"
@@ -25,16 +22,6 @@ constexpr const char* kSideSpot = "SIDE";
 constexpr const char* kQuickLoadSpot = "QLOAD";
 // The spot AutoCursor puts the pointer on: the first choice's number.
 constexpr const char* kFirstChoice = "1";
-
-bool ReadFrames(const std::string& name, cImageList& list)
-{
-    cBuf file;
-    if (!LoadWholeFile(file, name.c_str())) {
-        return false;
-    }
-    cStream stream(file.GetData(), file.GetSize());
-    return ReadImageList(stream, list);
-}
 
 }  // namespace
 
@@ -157,7 +144,7 @@ private:
             placeLabels[k] = fields.Get(0);
             const cRect& placeRect = layout.GetRect(StrFormat("P%d", k).c_str());
             cImageList icon;
-            if (!ReadFrames(StrFormat("map/icon/%s.mng", fields.Get(1)), icon)) {
+            if (!ReadImageListFile(StrFormat("map/icon/%s.mng", fields.Get(1)).c_str(), icon)) {
                 return false;
             }
             for (cImage& frame : icon.frames) {
