@@ -1,33 +1,45 @@
-#include "game/kernel_view.h"
+#include "game/kernel_view_impl.h"
 
-// The view kernel is not built yet: no loop runs, every command fails, no mode is on.
-class cKernelView::impl : public cKernelView {
-public:
-    bool RunMessage() override { return false; }
-    int RunSelect(const std::vector<std::string>&) override { return -1; }
-    int RunMap(const std::vector<std::string>&) override { return -1; }
-    int RunMenu(const std::vector<std::string>&, const char*) override { return -1; }
-    bool IsSkip() override { return false; }
-    bool IsAuto() override { return false; }
-    void ClearSkipAuto() override {}
-    bool CmdImage(int, const char*) override { return false; }
-    bool ClearLayers(const char*) override { return false; }
-    bool CmdWipe(const char*) override { return false; }
-    bool CmdFont(const char*) override { return false; }
-    bool CmdFilter(const char*) override { return false; }
-    bool CmdWait(const char*) override { return false; }
-    bool CmdFade(const char*) override { return false; }
-    bool CmdShake(const char*) override { return false; }
-    bool CmdMovie(const char*) override { return false; }
-    bool CmdAnime(const char*) override { return false; }
-    bool CmdSystem(const char*) override { return false; }
-    bool CmdMeter(const char*) override { return false; }
-    bool MakeThumbnail(cSaveInfo&) override { return false; }
-    void Serialize(cSave&, bool) override {}
-};
+#include "game/events.h"
+
+cKernelView::impl::impl() = default;
+cKernelView::impl::~impl() = default;
 
 cKernelView* cKernelView::Instance()
 {
     static impl instance;
     return &instance;
+}
+
+bool cKernelView::impl::IsSkip()
+{
+    // Holding the key skips while it is held and ends a skip mode that was switched on.
+    const bool held = cEvents::Instance()->IsSkipHeld();
+    if (held) {
+        skip = false;
+    }
+    return skip || held;
+}
+
+bool cKernelView::impl::IsAuto()
+{
+    if (cEvents::Instance()->IsSkipHeld()) {
+        autoMode = false;
+    }
+    return autoMode;
+}
+
+void cKernelView::impl::ClearSkipAuto()
+{
+    skip = false;
+    autoMode = false;
+}
+
+bool cKernelView::impl::PollEffect()
+{
+    cEvents* events = cEvents::Instance();
+    if (!events->Poll(GAMEMODE_MODAL) || IsSkip()) {
+        return false;
+    }
+    return !events->IsAdvance() && events->GetCommand() != CLICK;
 }

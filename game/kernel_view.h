@@ -2,13 +2,16 @@
 #include <string>
 #include <vector>
 
+class cImage;
 class cSave;
 class cSaveInfo;
 
 // What the player sees of the scene: ten picture layers with their offsets, the message text
 // size, a colour filter, the skip and auto modes, the script's view commands and effects, and
-// the frame loops that wait for the player (message, choice box, map, image menu). Built on
-// first use of Instance; lives until exit.
+// the frame loops that wait for the player (message, choice box, map, image menu). It draws
+// with the three shared screens: the display screen, the back screen (the composed scene,
+// without message window) and the work screen (the previous scene during a transition). Built
+// on first use of Instance; lives until exit. Main thread only.
 //
 // Every Cmd operation takes the argument text of its script line and returns false only when the
 // command fails, which ends the game run.
@@ -51,3 +54,7 @@ public:
 
     class impl;
 };
+
+// Reduces source into destination by area averaging in 1/256 units, both of 3 channels; a
+// thumbnail of the scene. False when either has no pixels or another channel count.
+bool AreaDownscale(cImage& destination, const cImage& source);

@@ -642,6 +642,12 @@ bool ScreenToClient(WindowId window, int32_t& x, int32_t& y)
     return true;
 }
 
+bool IsIconic(WindowId window)
+{
+    WindowRecord* record = Find(window);
+    return record && record->widget && record->widget->isMinimized();
+}
+
 QWidget* GetWindowWidget(WindowId window)
 {
     WindowRecord* record = Find(window);

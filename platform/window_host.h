@@ -70,6 +70,8 @@ uintptr_t GetWindowMenu(WindowId window);
 // kWmShowWindow; showing marks the window for painting.
 bool ShowWindow(WindowId window, int32_t command);
 bool IsWindowVisible(WindowId window);
+// The window is minimised; false for a dead window.
+bool IsIconic(WindowId window);
 // Sends kWmPaint at once when the window is marked for painting.
 bool UpdateWindow(WindowId window);
 bool SetWindowText(WindowId window, const char* sjisTitle);

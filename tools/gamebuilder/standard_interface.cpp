@@ -35,6 +35,16 @@ Picture IndicatorFrame(std::string_view glyph, int32_t drop, Colour colour)
     return frame;
 }
 
+// A bar of n segments, each w x h with a one-pixel gap at its end.
+Picture MeterBar(int n, int32_t w, int32_t h, Colour colour)
+{
+    Picture bar(n * w, h);
+    for (int i = 0; i < n; ++i) {
+        bar.Fill(i * w, 0, w - 1, h, colour);
+    }
+    return bar;
+}
+
 }  // namespace
 
 Layout MessageWindowLayout()
@@ -92,6 +102,54 @@ Layout ChoiceBoxLayout(int maxChoices)
     return layout;
 }
 
+Layout MeterLayout(int variant)
+{
+    struct Geometry {
+        int32_t x, y, w, h;  // the panel
+        int32_t barX, redY, greenY, segment, barH;  // the bars, from the panel's corner
+    };
+    const Geometry g = variant == 0 ? Geometry{560, 246, 224, 150, 50, 44, 78, 17, 18}
+                                    : Geometry{660, 352, 124, 56, 22, 12, 32, 10, 12};
+    Picture base = fixtures::Panel(g.w, g.h, kPanelTop, kPanelBottom, kPanelFrame);
+    const fixtures::TextStyle labelStyle{.height = g.barH, .shadow = true};
+    fixtures::DrawText(base, "赤", g.barX - g.barH - 4, g.redY, labelStyle);
+    fixtures::DrawText(base, "緑", g.barX - g.barH - 4, g.greenY, labelStyle);
+    Layout layout;
+    layout.Image("BASE", g.x, g.y, std::move(base));
+    const Colour alarms[4] = {Colour::Rgb(0x5A8CE6), Colour::Rgb(0xE6C83C), Colour::Rgb(0xF08C28),
+                              Colour::Rgb(0xF03C3C)};
+    for (int i = 0; i < 4; ++i) {
+        Picture frame(g.w, g.h);
+        frame.Frame(3, alarms[i]);
+        layout.Image("BASE" + std::to_string(i), g.x, g.y, std::move(frame));
+    }
+    struct Bar {
+        char side;
+        int32_t y;
+        Colour colour;
+        Colour purple;
+    };
+    const Bar bars[2] = {{'R', g.redY, Colour::Rgb(0xDC3232), Colour::Rgb(0xA046C8)},
+                         {'G', g.greenY, Colour::Rgb(0x3CC850), Colour::Rgb(0x783CB4)}};
+    for (const Bar& bar : bars) {
+        for (int n = 1; n <= 10; ++n) {
+            const std::string name = bar.side + std::string(n < 10 ? "0" : "") + std::to_string(n);
+            layout.Image(name, g.x + g.barX, g.y + bar.y, MeterBar(n, g.segment, g.barH, bar.colour))
+                .Image(name + "_", g.x + g.barX, g.y + bar.y, MeterBar(n, g.segment, g.barH, bar.purple));
+        }
+    }
+    if (variant == 0) {
+        const char* const kinds[3] = {"ふつう", "赤ヨセラ", "小ヨセラ"};
+        for (int i = 0; i < 3; ++i) {
+            Picture type(10 * g.segment, 24);
+            fixtures::DrawText(type, kinds[i], 0, 2, fixtures::TextStyle{.height = 20, .shadow = true});
+            layout.Image("TYPE" + std::to_string(i), g.x + g.barX, g.y + 110, std::move(type));
+        }
+    }
+    layout.Spot("METER", "mask", g.x, g.y, Picture(g.w, g.h, Colour{255, 255, 255}));
+    return layout;
+}
+
 void AddStandardInterface(Game& game)
 {
     game.Image("sys_if_main.mng", MessageWindowLayout());
@@ -102,6 +160,8 @@ void AddStandardInterface(Game& game)
     game.Image("sys_if_log.mng", BacklogLayout());
     game.Image("sys_if_log_cur.png", BacklogCursor());
     game.Image("sys_if_log_face.mng", BacklogFaces({"ETC"}));
+    game.Image("sys_if_meter.mng", MeterLayout(0));
+    game.Image("sys_if_meter2.mng", MeterLayout(1));
 }
 
 Game MinimalGame()

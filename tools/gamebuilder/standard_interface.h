@@ -55,6 +55,13 @@ struct MenuItem {
 };
 Layout ImageMenuLayout(std::string_view title, const std::vector<MenuItem>& items);
 
+// The status meter panel beside the top of the message window: variant 0 the detailed one
+// ("sys_if_meter.mng"), 1 the compact one ("sys_if_meter2.mng"). IMAGE BASE; BASE0 to BASE3,
+// frames of rising alarm; R01 to R10 and G01 to G10, the red and green bars of that many tenths
+// (no picture for 0), each also in its purple form with "_" appended; in the detailed one
+// TYPE0 to TYPE2, the name of the leading side; and a SPOT "METER" whose mask covers the panel.
+Layout MeterLayout(int variant);
+
 // All of the above that every game needs, under the names the engine reads.
 void AddStandardInterface(Game& game);
 
