@@ -2,6 +2,7 @@
 
 #include "foundation/direct_show.h"
 #include "foundation/save.h"
+#include "game/custom_box.h"
 #include "game/events.h"
 #include "game/kernel_view_impl.h"
 #include "game/option.h"
@@ -18,6 +19,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -511,6 +513,49 @@ TEST_F(KernelView, ThumbnailOfStripesWeighsTheirColumnsAndRows)
     for (const Case& c : rows) {
         const uint8_t v = c.value;
         EXPECT_EQ(PixelOf(info.thumbnail, 100, c.index), (Bgr{v, v, v})) << "row " << c.index;
+    }
+}
+
+// Background, two figures in different blend modes, the evening filter and the status meter,
+// as the window shows them. With VV_SCENE_PNG naming a file, the window's picture is written
+// there to be looked at.
+TEST_F(KernelView, SceneOfFiguresFilterAndMeterReachesTheWindow)
+{
+    ViewGame::Get().Need("img/girl.png");
+    ViewGame::Get().Need("img/boy.png");
+    ASSERT_TRUE(Img(0, "sky.png"));
+    ASSERT_TRUE(view->CmdImage(2, "girl.png"));
+    ASSERT_TRUE(view->CmdImage(3, "boy.png"));
+    // Pictures read from files draw normally and opaque; the layers' own images are given
+    // other blend modes here.
+    auto& kernelView = static_cast<cKernelView::impl&>(*view);
+    kernelView.layers[2].GetImage().SetBlendMode(kBlendMultiply);
+    kernelView.layers[3].GetImage().SetBlendMode(kBlendScreen);
+    kernelView.layers[3].GetImage().SetOpacity(200);
+    ASSERT_TRUE(view->CmdFilter("evening"));
+    kernel.values["ヨセラＭ赤"] = 35;
+    kernel.values["ヨセラＭ緑"] = 72;
+    ASSERT_TRUE(view->CmdMeter("on"));
+    ASSERT_TRUE(view->CmdFade("0"));
+    const Bgr sky = PixelOf(cScreen::BackInstance(), 10, 300);
+    const Bgr girl = PixelOf(cScreen::BackInstance(), 200, 450);
+    const Bgr boy = PixelOf(cScreen::BackInstance(), 600, 450);
+    EXPECT_LT(girl.r, sky.r) << "multiplied over the sky";
+    EXPECT_GT(boy.b, sky.b) << "screened over the sky";
+    cScreen& display = cScreen::Instance();
+    ASSERT_TRUE(cCustomBox::Instance()->Draw(display, true));
+    ASSERT_TRUE(display.Present(false));
+    ExpectPresentedDisplay("the scene");
+    if (const char* path = std::getenv("VV_SCENE_PNG")) {
+        // A real window system maps and paints the window in its own time.
+        for (int i = 0; i < 20; ++i) {
+            cEvents::Instance()->Pump();
+            platform::Sleep(25);
+            display.Present(false);
+        }
+        platform::Frame shown;
+        ASSERT_TRUE(platform::GrabWindow(window, shown));
+        EXPECT_TRUE(platform::SaveFramePng(shown, path)) << path;
     }
 }
 

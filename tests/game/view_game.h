@@ -171,8 +171,9 @@ public:
 
     // Writes one of the 800 x 600 pictures: "img/white.bmp", "img/black.bmp", "img/coords.bmp"
     // (see CoordinatePicture), "img/columns.bmp" and "img/rows.bmp" (one-pixel white stripes on
-    // the even columns or rows, over black), and the rule "rule.bmp" (black on the left to white
-    // on the right).
+    // the even columns or rows, over black), the rule "rule.bmp" (black on the left to white on
+    // the right), a background "img/sky.png"; or one of the figures with alpha "img/girl.png"
+    // and "img/boy.png" (240 x 480).
     void Need(const std::string& name)
     {
         if (!written.insert(name).second) {
@@ -191,6 +192,19 @@ public:
             }
         } else if (name == "rule.bmp") {
             picture.Gradient(kBlack, kWhite, fixtures::Direction::Right);
+        } else if (name == "img/sky.png") {
+            picture.Gradient(fixtures::Colour::Rgb(0x4670AA), fixtures::Colour::Rgb(0xE6BE96));
+            picture.Gradient(0, 430, 800, 170, fixtures::Colour::Rgb(0x3C5A3C), fixtures::Colour::Rgb(0x1E321E));
+        } else if (name == "img/girl.png" || name == "img/boy.png") {
+            // A figure on a transparent 240 x 480 picture: a round head over a rounded body.
+            const bool girl = name == "img/girl.png";
+            const fixtures::Colour top = fixtures::Colour::Rgb(girl ? 0xF0A0C8 : 0x80C0F0);
+            const fixtures::Colour bottom = fixtures::Colour::Rgb(girl ? 0xA04070 : 0x305090);
+            picture = Picture(240, 480);
+            picture.Draw(fixtures::Panel(200, 300, top, bottom, kWhite, 40), 20, 180);
+            picture.Draw(fixtures::Panel(140, 140, fixtures::Colour::Rgb(0xF8E0C8), fixtures::Colour::Rgb(0xE0B090),
+                                         kWhite, 70),
+                         50, 30);
         } else {
             ASSERT_EQ(name, "img/black.bmp") << "no such test picture";
         }
