@@ -120,10 +120,6 @@ int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("engine/scene of ten layers", Engine)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("reference/scene of ten layers", Reference)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    RunBenchmarksWithRatios(argc, argv);
     return 0;
 }

@@ -607,21 +607,39 @@ TEST_F(KernelViewMovie, MoviePlaysToItsEndInTheWindowOverABlackScene)
     EXPECT_LT(centre[2], 60);
 }
 
-// The real clock, which sends one input at the first reading after the movie has started: the
-// movie loop's first poll reads the clock after taking its messages, so the input arrives with
-// the loop's second poll (the pump before the loop would have swallowed it).
-class InputOnceMovieRuns final : public platform::ClockHook {
+// The real clock, counting its readings while a movie runs and sending the player's input at
+// given readings. The movie loop reads the clock once in each poll, after taking its messages,
+// so input sent at reading n arrives with poll n + 1 (the pump before the loop would swallow
+// anything sent earlier).
+class MovieInput final : public platform::ClockHook {
 public:
-    explicit InputOnceMovieRuns(std::function<void()> send) : send(std::move(send)) { platform::SetClockHook(this); }
-    ~InputOnceMovieRuns() { platform::SetClockHook(nullptr); }
+    struct Step {
+        int reading;
+        std::function<void()> send;
+    };
+
+    explicit MovieInput(std::vector<Step> steps) : steps(std::move(steps))
+    {
+        current = this;
+        platform::SetClockHook(this);
+        cDirectShow::SetStateHook([] { current->Toggle(); });
+    }
+    ~MovieInput()
+    {
+        cDirectShow::SetStateHook(nullptr);
+        platform::SetClockHook(nullptr);
+        current = nullptr;
+    }
 
     uint32_t Now() override
     {
-        if (movieRunning && !sent) {
-            sent = true;
-            send();
-        } else if (sent) {
-            ++readingsAfter;
+        if (running) {
+            for (const Step& step : steps) {
+                if (step.reading == readings) {
+                    step.send();
+                }
+            }
+            ++readings;
         }
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
@@ -629,46 +647,47 @@ public:
     }
     void Sleep(uint32_t ms) override { usleep(ms * 1000); }
 
-    static inline bool movieRunning = false;
-    bool sent = false;
-    int readingsAfter = 0;
+    int readings = 0;      // while the movie ran
+    int closedAfter = -1;  // readings when it was closed
 
 private:
-    std::function<void()> send;
+    // The movie starts, or is closed.
+    void Toggle()
+    {
+        running = !running;
+        if (!running) {
+            closedAfter = readings;
+        }
+    }
+
+    static inline MovieInput* current = nullptr;
+    std::vector<Step> steps;
+    bool running = false;
 };
 
 TEST_F(KernelViewMovie, MovieEndsEarlyByTheInputItAllows)
 {
+    const auto click = [this] { EXPECT_TRUE(platform::SendScriptClick(window, 400, 300, 0)); };
+    const auto escape = [this] { EXPECT_TRUE(platform::SendScriptKey(window, "Escape", false, false, false)); };
     struct Case {
         const char* words;
-        bool click;  // else the Escape key
+        std::vector<MovieInput::Step> steps;
+        int endsFrom;  // reading
     };
-    const Case cases[] = {{"click", true}, {"SKIP 80", false}};
+    // A ten-second movie polls hundreds of times; an input it takes ends it at the next poll.
+    const Case cases[] = {
+        {"click", {{0, click}}, 0},
+        {"SKIP 80", {{0, escape}}, 0},
+        {"skip", {{0, click}, {30, escape}}, 30},
+        {"click", {{0, escape}, {30, click}}, 30},
+    };
     for (const Case& c : cases) {
-        InputOnceMovieRuns clock([&] {
-            EXPECT_TRUE(c.click ? platform::SendScriptClick(window, 400, 300, 0)
-                                : platform::SendScriptKey(window, "Escape", false, false, false));
-        });
-        InputOnceMovieRuns::movieRunning = false;
-        cDirectShow::SetStateHook([] { InputOnceMovieRuns::movieRunning = !InputOnceMovieRuns::movieRunning; });
+        MovieInput input(c.steps);
         const std::string argument = ViewGame::Get().Movie("long.ogv") + " " + c.words;
         ASSERT_TRUE(view->CmdMovie(argument.c_str()));
-        EXPECT_TRUE(clock.sent) << c.words;
-        // A ten-second movie polls for hundreds of frames; stopped, it leaves after the next one.
-        EXPECT_LT(clock.readingsAfter, 20) << c.words << ": the movie was ended by the input";
-        EXPECT_FALSE(InputOnceMovieRuns::movieRunning) << c.words << ": closed";
+        EXPECT_GE(input.closedAfter, c.endsFrom + 1) << c.words;
+        EXPECT_LT(input.closedAfter, c.endsFrom + 5) << c.words;
     }
-}
-
-TEST_F(KernelViewMovie, MovieWithoutTheWordIgnoresThatInput)
-{
-    // The short movie plays to its end whatever the player clicks.
-    InputOnceMovieRuns clock([&] { EXPECT_TRUE(platform::SendScriptClick(window, 400, 300, 0)); });
-    InputOnceMovieRuns::movieRunning = false;
-    cDirectShow::SetStateHook([] { InputOnceMovieRuns::movieRunning = !InputOnceMovieRuns::movieRunning; });
-    ASSERT_TRUE(view->CmdMovie((ViewGame::Get().Movie("short.ogv") + " skip").c_str()));
-    EXPECT_TRUE(clock.sent);
-    EXPECT_GE(clock.readingsAfter, 20) << "played on after the click";
 }
 
 TEST_F(KernelViewMovie, SkipMovieSettingClearsTheSceneAndPlaysNothing)
