@@ -8,6 +8,7 @@
 #include "graphics/screen.h"
 
 #include "ratio_reporter.h"
+#include "scribble.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -19,16 +20,6 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// Bytes with a spread of values, every alpha from 0 to 255 among them.
-void Scribble(uint8_t* p, size_t n, uint32_t seed)
-{
-    uint32_t x = seed;
-    for (size_t i = 0; i < n; ++i) {
-        x = x * 1664525u + 1013904223u;
-        p[i] = uint8_t(x >> 24);
-    }
-}
 
 struct Layer {
     BlendMode mode;

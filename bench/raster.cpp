@@ -9,6 +9,7 @@
 #include "graphics/raster/transfer.h"
 
 #include "ratio_reporter.h"
+#include "scribble.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -24,17 +25,6 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// Bytes with a spread of values; every alpha from 0 to 255 occurs, so no all-opaque or
-// all-transparent shortcut decides the timing.
-void Scribble(uint8_t* p, size_t n, uint32_t seed)
-{
-    uint32_t x = seed;
-    for (size_t i = 0; i < n; ++i) {
-        x = x * 1664525u + 1013904223u;
-        p[i] = uint8_t(x >> 24);
-    }
-}
 
 cImage Image(int channels, uint32_t seed)
 {

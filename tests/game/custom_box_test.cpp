@@ -1,14 +1,17 @@
 #include "game/custom_box.h"
 
+#include "foundation/str_util.h"
 #include "game/events.h"
 #include "game_window.h"
 #include "graphics/multi_image.h"
 #include "graphics/screen.h"
 #include "platform/input_script.h"
+#include "recording_kernel.h"
 #include "view_game.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -54,9 +57,9 @@ protected:
 
     void Meters(int red, int green, int purple = 0)
     {
-        kernel.values[kRedMeter] = red;
-        kernel.values[kGreenMeter] = green;
-        kernel.values[kPurpleMeter] = purple;
+        kernel.variables[kRedMeter] = red;
+        kernel.variables[kGreenMeter] = green;
+        kernel.variables[kPurpleMeter] = purple;
         EXPECT_TRUE(box->Update());
     }
 
@@ -74,7 +77,7 @@ protected:
         EXPECT_TRUE(box->Draw(screen, whole));
     }
 
-    TestKernel kernel;
+    RecordingKernel kernel;
     std::unique_ptr<cCustomBox> box;
     cScreen screen;
     platform::WindowId window = 0;
@@ -85,8 +88,8 @@ protected:
 TEST_F(CustomBox, MetersAreHeldToZeroToAHundredAndWrittenBack)
 {
     Meters(120, -5);
-    EXPECT_EQ(kernel.values[kRedMeter], 100);
-    EXPECT_EQ(kernel.values[kGreenMeter], 0);
+    EXPECT_EQ(kernel.variables[kRedMeter], 100);
+    EXPECT_EQ(kernel.variables[kGreenMeter], 0);
     DrawAlone(true);
     EXPECT_TRUE(Segment(kDetailed, true, 10)) << "red shown with the bar of 10";
     EXPECT_FALSE(Segment(kDetailed, false, 1));
@@ -94,10 +97,10 @@ TEST_F(CustomBox, MetersAreHeldToZeroToAHundredAndWrittenBack)
 
 TEST_F(CustomBox, LeadingSideAndCalmChooseTheDerivedValues)
 {
-    kernel.values["赤ヨセラ"] = 11;
-    kernel.values["赤ヨセラ記憶無し"] = 12;
-    kernel.values["小ヨセラ"] = 21;
-    kernel.values["小ヨセラ記憶無し"] = 22;
+    kernel.variables["赤ヨセラ"] = 11;
+    kernel.variables["赤ヨセラ記憶無し"] = 12;
+    kernel.variables["小ヨセラ"] = 21;
+    kernel.variables["小ヨセラ記憶無し"] = 22;
     struct Case {
         int red, green;
         int calm, type, detail;
@@ -110,9 +113,9 @@ TEST_F(CustomBox, LeadingSideAndCalmChooseTheDerivedValues)
     };
     for (const Case& c : cases) {
         Meters(c.red, c.green);
-        EXPECT_EQ(kernel.values[kCalm], c.calm) << c.red << ", " << c.green;
-        EXPECT_EQ(kernel.values[kType], c.type) << c.red << ", " << c.green;
-        EXPECT_EQ(kernel.values[kDetail], c.detail) << c.red << ", " << c.green;
+        EXPECT_EQ(kernel.variables[kCalm], c.calm) << c.red << ", " << c.green;
+        EXPECT_EQ(kernel.variables[kType], c.type) << c.red << ", " << c.green;
+        EXPECT_EQ(kernel.variables[kDetail], c.detail) << c.red << ", " << c.green;
     }
 }
 
@@ -176,10 +179,10 @@ TEST_F(CustomBox, DerivedValuesAreWrittenAtEveryUpdate)
 {
     Meters(30, 55);
     Meters(30, 55);
-    EXPECT_EQ(kernel.writes[kCalm], 2);
-    EXPECT_EQ(kernel.writes[kType], 2);
-    EXPECT_EQ(kernel.writes[kDetail], 2);
-    EXPECT_EQ(kernel.writes[kRedMeter], 2);
+    for (const char* name : {kRedMeter, kGreenMeter, kCalm, kType, kDetail}) {
+        EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), StrFormat("set %s=%d", name, kernel.variables[name])), 2)
+            << name;
+    }
 }
 
 TEST_F(CustomBox, HiddenBoxDrawsOnlyWhenAskedForTheWholePanel)

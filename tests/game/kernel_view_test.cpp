@@ -12,6 +12,7 @@
 #include "platform/input_script.h"
 #include "platform/movie_player.h"
 #include "platform/window_host.h"
+#include "recording_kernel.h"
 #include "view_game.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ protected:
         ExpectSameImage(presented, cScreen::Instance(), what + ": the presented frame");
     }
 
-    TestKernel kernel;
+    RecordingKernel kernel;
     cKernelView* view = cKernelView::Instance();
     platform::WindowId window = 0;
     cOption saved;
@@ -187,7 +188,7 @@ TEST_F(KernelView, UnreadablePictureFailsAndTheLayerKeepsItsPicture)
     ASSERT_TRUE(view->CmdImage(1, "chara.png"));
     EXPECT_FALSE(view->CmdImage(1, "missing.png"));
     EXPECT_EQ(PixelOf(Compose(), 400, 400), kBlueBgr);
-    EXPECT_EQ(kernel.marks, (std::vector<std::string>{"chara.png", "missing.png"}));
+    EXPECT_EQ(kernel.seen, (std::vector<std::string>{"chara.png", "missing.png"}));
 }
 
 TEST_F(KernelView, FiltersColourTheSceneByTheirBlends)
@@ -382,7 +383,7 @@ TEST_F(KernelView, WaitLastsItsTimeUnlessZeroOrEffectsAreOff)
 TEST_F(KernelView, AnimationPlaysOverTheSceneForItsTime)
 {
     ASSERT_TRUE(Img(0, "white.bmp"));
-    kernel.marks.clear();
+    kernel.seen.clear();
     FrameClock clock(50);
     std::vector<Bgr> shown;
     clock.afterSleep = [&](uint32_t) { shown.push_back(PixelOf(cScreen::Instance(), 120, 120)); };
@@ -393,7 +394,7 @@ TEST_F(KernelView, AnimationPlaysOverTheSceneForItsTime)
     EXPECT_EQ(shown.back(), kWhiteBgr) << "the scene alone at the end";
     EXPECT_FALSE(view->CmdAnime(""));
     EXPECT_FALSE(view->CmdAnime("missing.mng"));
-    EXPECT_TRUE(kernel.marks.empty()) << "an animation is no seen picture";
+    EXPECT_TRUE(kernel.seen.empty()) << "an animation is no seen picture";
 }
 
 TEST_F(KernelView, SystemWordsArriveWithTheNextPoll)
@@ -406,7 +407,7 @@ TEST_F(KernelView, SystemWordsArriveWithTheNextPoll)
 
 TEST_F(KernelView, MeterUpdateShowsTheWholePanelOverTheSceneForTwoSeconds)
 {
-    kernel.values["ヨセラＭ赤"] = 35;
+    kernel.variables["ヨセラＭ赤"] = 35;
     ASSERT_TRUE(Img(0, "black.bmp"));
     ASSERT_TRUE(view->CmdFade("0"));
     FrameClock clock(1);
@@ -465,7 +466,7 @@ TEST_F(KernelView, ViewNodeRestoresTheSameScene)
     EXPECT_EQ(PixelOf(cScreen::Instance(), 400, 300), kBlackBgr) << "a loaded game starts from black";
     ExpectSameImage(Compose(), expected, "the restored scene");
     EXPECT_EQ(Saved().GetInt("FontSize"), 2);
-    EXPECT_TRUE(kernel.marks.size() == 3) << "loaded pictures are no new sightings";
+    EXPECT_TRUE(kernel.seen.size() == 3) << "loaded pictures are no new sightings";
 }
 
 TEST_F(KernelView, ThumbnailOfAUniformSceneIsUniform)
@@ -533,8 +534,8 @@ TEST_F(KernelView, SceneOfFiguresFilterAndMeterReachesTheWindow)
     kernelView.layers[3].GetImage().SetBlendMode(kBlendScreen);
     kernelView.layers[3].GetImage().SetOpacity(200);
     ASSERT_TRUE(view->CmdFilter("evening"));
-    kernel.values["ヨセラＭ赤"] = 35;
-    kernel.values["ヨセラＭ緑"] = 72;
+    kernel.variables["ヨセラＭ赤"] = 35;
+    kernel.variables["ヨセラＭ緑"] = 72;
     ASSERT_TRUE(view->CmdMeter("on"));
     ASSERT_TRUE(view->CmdFade("0"));
     const Bgr sky = PixelOf(cScreen::BackInstance(), 10, 300);

@@ -1,9 +1,8 @@
 #pragma once
-// What the view kernel and status box tests share: a script kernel with variables, a clock that
-// advances with every presented frame, the pictures, layouts, rule, animation and movies of one
-// game folder, and reading pixels of images.
+// What the view kernel and status box tests share: a clock that advances with every presented
+// frame, the pictures, layouts, rule, animation and movies of one game folder, and reading
+// pixels of images.
 #include "foundation/test_game.h"
-#include "game/kernel.h"
 #include "graphics/image.h"
 #include "platform/clock.h"
 #include "tools/game_folder.h"
@@ -20,48 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// Variables in a map (undefined ones read 0), seen marks recorded, anything else a failure.
-class TestKernel final : public cKernel {
-public:
-    TestKernel() { cKernel::InstallForTest(this); }
-    ~TestKernel() override { cKernel::InstallForTest(nullptr); }
-
-    bool SetValue(const char* name, int value) override
-    {
-        values[name] = value;
-        ++writes[name];
-        return true;
-    }
-    int Evaluate(const char* expression) override
-    {
-        const auto found = values.find(expression);
-        return found == values.end() ? 0 : found->second;
-    }
-    void MarkSeen(const char* fileName) override { marks.emplace_back(fileName); }
-
-    bool Command(const char*, const char*) override { return Unexpected(); }
-    bool Message(const char*, const char*, const char*, bool) override { return Unexpected(); }
-    int Select(const std::vector<std::string>&, const char*) override { return Unexpected(); }
-    bool Save(int) override { return Unexpected(); }
-    bool Load(int) override { return Unexpected(); }
-    bool SaveToFile(const char*) override { return Unexpected(); }
-    bool LoadFromFile(const char*) override { return Unexpected(); }
-    bool GetSaveInfo(cSaveInfo&, int) override { return Unexpected(); }
-    bool HasQuickSave() override { return Unexpected(); }
-    int GetLatestSlot() override { return Unexpected(); }
-
-    std::map<std::string, int> values;
-    std::map<std::string, int> writes;
-    std::vector<std::string> marks;
-
-private:
-    static bool Unexpected()
-    {
-        ADD_FAILURE() << "the kernel was asked for more than variables and seen marks";
-        return false;
-    }
-};
 
 // A hand-driven clock installed for its lifetime: every sleep, and so every presentation, moves
 // it on by at least one frame; afterSleep sees each new time.
