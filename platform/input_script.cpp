@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/child_control.h"
+#include "platform/file_dialog.h"
 #include "platform/file_system.h"
 #include "platform/folder_dialog.h"
 #include "platform/menu.h"
@@ -165,6 +166,18 @@ bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
             QueueFolderDialogCancel();
         } else if (!folder.empty() && folder[0] == '/' && ToEnginePath(folder, engineFolder)) {
             QueueFolderDialogAnswer(engineFolder);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (first == "file") {
+        std::string path = RestOfLine(in);
+        std::string enginePath;
+        if (path == "cancel") {
+            QueueFileDialogCancel();
+        } else if (!path.empty() && path[0] == '/' && ToEnginePath(path, enginePath)) {
+            QueueFileDialogAnswer(enginePath);
         } else {
             return false;
         }
