@@ -50,10 +50,15 @@ QString AbsolutePath(const std::string& enginePath)
     return QFileInfo(utf8.empty() ? QStringLiteral(".") : QString::fromStdString(utf8)).absoluteFilePath();
 }
 
-// What the dialog would give for a path typed into it and confirmed: false when it would not
+// What the dialog would give for a name typed into it and confirmed: false when it would not
 // take it.
-bool TakeTyped(const OpenFileName& record, bool saving, QString path, std::string& chosen)
+bool TakeTyped(const OpenFileName& record, bool saving, const std::string& typed, std::string& chosen)
 {
+    if (typed.empty()) {
+        return false;
+    }
+    const bool absolute = typed[0] == '\\' || typed[0] == '/';
+    QString path = AbsolutePath(absolute || record.initialDir.empty() ? typed : record.initialDir + '\\' + typed);
     if (!record.defaultExt.empty() && QFileInfo(path).suffix().isEmpty()) {
         path += u'.' + QtFromCp932(record.defaultExt);
     }
@@ -71,7 +76,7 @@ bool RunFileDialog(OpenFileName& record, bool saving)
     if (!answers.empty()) {
         std::optional<std::string> answer = answers.front();
         answers.pop_front();
-        return answer && TakeTyped(record, saving, AbsolutePath(*answer), record.file);
+        return answer && TakeTyped(record, saving, answer->empty() ? record.file : *answer, record.file);
     }
     EnsureApplication();
     QFileDialog dialog(GetWindowWidget(record.owner));

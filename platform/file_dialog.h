@@ -36,10 +36,11 @@ bool GetSaveFileName(OpenFileName& record);
 bool GetOpenFileName(OpenFileName& record);
 
 // The answer of the next file dialog, taken in order instead of showing it (from an input script
-// or a test): the path is taken as if the user had typed it and pressed OK, so the default
-// extension is given to a name without one; a path the dialog would refuse (a missing file where
-// one must exist, a folder that does not exist, a folder where a file is asked for) ends it as
-// cancelled, and so does a cancel. A replace is taken as confirmed.
+// or a test): the path is taken as if the user had typed it and pressed OK, so a relative one is
+// found from the dialog's folder and the default extension is given to a name without one; ""
+// presses OK on the proposed name. A path the dialog would refuse (a missing file where one must
+// exist, a folder that does not exist, a folder where a file is asked for, nothing proposed) ends
+// it as cancelled, and so does a cancel. A replace is taken as confirmed.
 void QueueFileDialogAnswer(const std::string& enginePath);
 void QueueFileDialogCancel();
 

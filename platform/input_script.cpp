@@ -176,6 +176,8 @@ bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
         std::string enginePath;
         if (path == "cancel") {
             QueueFileDialogCancel();
+        } else if (path == "ok") {
+            QueueFileDialogAnswer("");
         } else if (!path.empty() && path[0] == '/' && ToEnginePath(path, enginePath)) {
             QueueFileDialogAnswer(enginePath);
         } else {

@@ -13,7 +13,8 @@
 //   answer <ok|cancel|yes|no>               the answer of the next message box
 //   menu <id>                               the choice of the next pop-up menu (0: dismissed)
 //   folder <absolute path>|cancel           the answer of the next folder dialog
-//   file <absolute path>|cancel             the answer of the next file dialog
+//   file <absolute path>|ok|cancel          the answer of the next file dialog (ok: the name it
+//                                           proposes)
 //   boxes <file>                            every message box from now on adds a line to the
 //                                           file: caption, a tab, the text (UTF-8)
 //   <ms> text <control id> <file>           writes the text of the window's control (CP932)

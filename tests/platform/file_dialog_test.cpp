@@ -156,14 +156,32 @@ TEST_F(FileDialog, QueuedAnswersAreTakenAsTypedIntoTheDialog)
     }
 }
 
-TEST_F(FileDialog, ARelativeAnswerIsTakenFromTheCurrentFolder)
+TEST_F(FileDialog, ARelativeAnswerIsFoundFromTheDialogsFolder)
 {
     platform::QueueFileDialogAnswer("relative.sav");
-    platform::OpenFileName record = Record("", 0);
+    platform::OpenFileName record = Record(folder.Engine("sub"), 0);
     ASSERT_TRUE(platform::GetSaveFileName(record));
+    EXPECT_EQ(record.file, folder.Engine("sub\\relative.sav"));
+
+    platform::QueueFileDialogAnswer("relative.sav");
+    record = Record("", 0);
+    ASSERT_TRUE(platform::GetSaveFileName(record)) << "the current folder";
     std::string expected;
     ASSERT_TRUE(platform::ToEnginePath(fs::absolute("relative.sav").string(), expected));
     EXPECT_EQ(record.file, expected);
+}
+
+TEST_F(FileDialog, AnEmptyAnswerTakesTheProposedName)
+{
+    platform::QueueFileDialogAnswer("");
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnOverwritePrompt);
+    record.file = Sjis("第一章");
+    ASSERT_TRUE(platform::GetSaveFileName(record));
+    EXPECT_EQ(record.file, folder.Engine(Sjis("第一章.sav")));
+
+    platform::QueueFileDialogAnswer("");
+    record.file.clear();
+    EXPECT_FALSE(platform::GetSaveFileName(record)) << "nothing proposed";
 }
 
 TEST_F(FileDialog, TheInputScriptAnswersFileDialogs)
@@ -182,11 +200,16 @@ TEST_F(FileDialog, TheInputScriptAnswersFileDialogs)
     ASSERT_NE(window, 0u);
     EXPECT_FALSE(platform::StartInputScriptText(window, "file relative.sav\n")) << "a relative path";
     EXPECT_FALSE(platform::StartInputScriptText(window, "file\n")) << "no path";
-    ASSERT_TRUE(platform::StartInputScriptText(window, "file " + folder.Utf8("with blank.sav") + "  \nfile cancel\n"));
+    ASSERT_TRUE(platform::StartInputScriptText(
+        window, "file " + folder.Utf8("with blank.sav") + "  \nfile cancel\nfile ok\n"));
     platform::OpenFileName record = Record("", 0);
     ASSERT_TRUE(platform::GetSaveFileName(record));
     EXPECT_EQ(record.file, folder.Engine("with blank.sav"));
     EXPECT_FALSE(platform::GetSaveFileName(record));
+    record = Record(folder.Engine(), 0);
+    record.file = "proposed.sav";
+    ASSERT_TRUE(platform::GetSaveFileName(record));
+    EXPECT_EQ(record.file, folder.Engine("proposed.sav"));
     platform::DestroyWindow(window);
 }
 
