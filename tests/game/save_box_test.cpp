@@ -1,0 +1,649 @@
+// The save and load screen run through the event pump with a kernel that answers slot headers
+// from a table of its own. Time runs by hand: every paced presentation hands the frame just drawn
+// to the test's next step, which may look at it and gives the input of the next pass.
+#include "game/save_box.h"
+
+#include "foundation/str_util.h"
+#include "foundation/test_game.h"
+#include "game/command.h"
+#include "game/events.h"
+#include "game/kernel.h"
+#include "game/kernel_sound.h"
+#include "game/kernel_system.h"
+#include "game/save_info.h"
+#include "game/spot_pointer.h"
+#include "game_window.h"
+#include "graphics/screen.h"
+#include "platform/clock.h"
+#include "platform/file_dialog.h"
+#include "platform/input_script.h"
+#include "platform/message_loop.h"
+#include "tools/gamebuilder/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixtures::Colour;
+using fixtures::Picture;
+
+const Colour kSaveBase = Colour::Rgb(0x203040);
+const Colour kLoadBase = Colour::Rgb(0x402030);
+const Colour kCursor = Colour::Rgb(0xF0E080);
+const Colour kFrame = Colour::Rgb(0xFF00FF);
+const Colour kBadge = Colour::Rgb(0xFF4020);
+const Colour kDash = Colour::Rgb(0x808080);
+const Colour kButton = Colour::Rgb(0x00A0A0);
+const Colour kButtonFocus = Colour::Rgb(0x00FFFF);
+const Colour kThumbnail = Colour::Rgb(0x3366CC);
+const Colour kTitle{92, 57, 29};
+const Colour kBlack{0, 0, 0};
+// A point on no spot.
+const cRect kNowhere{700, 300, 1, 1};
+
+// Digit pictures narrower than their advance of 15, so two digits leave a gap of 3.
+constexpr int32_t kDigitW = 12;
+constexpr int32_t kDigitH = 20;
+constexpr int32_t kBadgeW = 40;
+constexpr int32_t kBadgeH = 20;
+
+Colour DigitColour(int digit)
+{
+    return Colour{uint8_t(0x10 + digit * 0x18), 0xC0, 0x40};
+}
+
+const cRect kSample{420, 60, 260, 195};
+const cRect kChapter{420, 270, 300, 24};
+const cRect kExit{440, 540, 60, 30};
+const cRect kSide{520, 540, 60, 30};
+const cRect kFramePlace{780, 580, 10, 10};
+
+cRect PageButton(int page)
+{
+    return cRect{400 + (page - 1) * 40, 480, 30, 30};
+}
+
+// The slot spots: F0..F9 down the left, Q0..Q2 below them, EX at the bottom.
+cRect SlotRect(const std::string& spot)
+{
+    const int n = spot[1] - '0';
+    switch (spot[0]) {
+    case 'F': return cRect{60, 20 + n * 36, 280, 30};
+    case 'Q': return cRect{60, 400 + n * 36, 280, 30};
+    default: return cRect{60, 520, 280, 30};
+    }
+}
+
+void SolidButton(gamebuilder::Layout& layout, const std::string& name, const cRect& r)
+{
+    layout.Spot(name, "mask", r.x, r.y, Picture(r.w, r.h, kButton))
+        .Spot(name, "enable", r.x, r.y, Picture(r.w, r.h, kButton))
+        .Spot(name, "focus", r.x, r.y, Picture(r.w, r.h, kButtonFocus));
+}
+
+gamebuilder::Layout ScreenLayout(Colour base)
+{
+    gamebuilder::Layout layout;
+    layout.Image("BASE", 0, 0, Picture(800, 600, base))
+        .Image("CURSOR", 5, 5, Picture(280, 30, kCursor))
+        .Image("FRAME", kFramePlace.x, kFramePlace.y, Picture(kFramePlace.w, kFramePlace.h, kFrame))
+        .Rect("SAMPLE", kSample.x, kSample.y, kSample.w, kSample.h)
+        .Rect("CHAPTER", kChapter.x, kChapter.y, kChapter.w, kChapter.h);
+    for (const char* spot : {"EX", "Q0", "Q1", "Q2", "F0", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"}) {
+        const cRect r = SlotRect(spot);
+        layout.Rect(spot, r.x, r.y, r.w, r.h);
+    }
+    SolidButton(layout, "EXIT", kExit);
+    SolidButton(layout, "SIDE", kSide);
+    for (int page = 1; page <= 9; ++page) {
+        SolidButton(layout, "PAGE" + std::to_string(page), PageButton(page));
+    }
+    return layout;
+}
+
+// The screen's files, reached by their plain names through a path map rule.
+void WriteScreenFiles()
+{
+    gamebuilder::Layout digits;
+    for (int d = 0; d <= 9; ++d) {
+        digits.Image(std::to_string(d), 0, 0, Picture(kDigitW, kDigitH, DigitColour(d)));
+    }
+    digits.Image("-", 0, 0, Picture(kDigitW, kDigitH, kDash));
+    const TestGame& game = TestGame::Get();
+    game.Write("savebox/sys_if_save.mng", ScreenLayout(kSaveBase).Mng());
+    game.Write("savebox/sys_if_load.mng", ScreenLayout(kLoadBase).Mng());
+    game.Write("savebox/sys_if_save_num.mng", digits.Mng());
+    game.Write("savebox/sys_if_save_new.png", fixtures::EncodePng(Picture(kBadgeW, kBadgeH, kBadge).Png()));
+}
+
+Colour PixelAt(cImage& screen, int32_t x, int32_t y)
+{
+    const uint8_t* p = screen.GetPixelAt(x, y);
+    return Colour{p[2], p[1], p[0]};
+}
+
+// Within the rounding of one blend through an opaque alpha.
+bool Near(Colour a, Colour b)
+{
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+std::string Describe(Colour c)
+{
+    return StrFormat("(%d, %d, %d)", c.r, c.g, c.b);
+}
+
+// The separators by the gaps they leave between two digits, beyond the 3 pixels two digits
+// always leave; the quick saves' text begins with two blanks and a dot.
+std::string Separators(int32_t gap)
+{
+    static const std::map<int32_t, std::string> kGaps = {{0, ""},  {15, " "}, {21, "."},
+                                                         {14, "/"}, {9, ":"},  {51, "  ."}};
+    auto found = kGaps.find(gap);
+    return found != kGaps.end() ? found->second : StrFormat("[%d]", gap);
+}
+
+// What a slot's digits say on a page: each digit by its colour, "-" for the dash, "?" for a
+// picture of no digit, and the separators by their gaps.
+std::string SlotText(cImage& page, const std::string& spot)
+{
+    const cRect r = SlotRect(spot);
+    const int32_t y = r.y + 6 + kDigitH / 2;
+    const Colour base = PixelAt(page, r.x + 1, r.y + 1);
+    std::string text;
+    int32_t gapFrom = r.x + 7;
+    for (int32_t x = gapFrom; x < r.x + r.w;) {
+        const Colour c = PixelAt(page, x, y);
+        if (c == base) {
+            ++x;
+            continue;
+        }
+        text += Separators(x - gapFrom);
+        char shown = '?';
+        for (int d = 0; d <= 9; ++d) {
+            shown = c == DigitColour(d) ? char('0' + d) : shown;
+        }
+        text += c == kDash ? '-' : shown;
+        x += kDigitW;
+        gapFrom = x + 15 - kDigitW;
+    }
+    return text;
+}
+
+// A slot header the kernel hands out.
+struct Slot {
+    std::string title;
+    std::string date;
+};
+
+// Stands in for the kernel while it lives: slot headers from its table, the latest slot as set,
+// and every save and load written down. A save fills its slot and becomes the latest; a load of
+// a filled slot succeeds and, as the kernel's does, disables input.
+class SlotKernel final : public cKernel {
+public:
+    SlotKernel() { cKernel::InstallForTest(this); }
+    ~SlotKernel() override { cKernel::InstallForTest(nullptr); }
+
+    bool Command(const char*, const char*) override { return false; }
+    bool Message(const char*, const char*, const char*, bool) override { return false; }
+    int Select(const std::vector<std::string>&, const char*) override { return -1; }
+    bool SetValue(const char*, int) override { return false; }
+    int Evaluate(const char*) override { return 0; }
+    void MarkSeen(const char*) override {}
+
+    bool Save(int slot) override
+    {
+        calls.push_back(StrFormat("save %d", slot));
+        slots[slot] = Slot{"保存", "09/08/07.06:05"};
+        latest = slot >= 0 ? slot : latest;
+        return true;
+    }
+    bool Load(int slot) override
+    {
+        calls.push_back(StrFormat("load %d", slot));
+        return Loaded(slots.count(slot) != 0);
+    }
+    bool SaveToFile(const char* path) override
+    {
+        calls.push_back(std::string("export ") + path);
+        return true;
+    }
+    bool LoadFromFile(const char* path) override
+    {
+        calls.push_back(std::string("import ") + path);
+        return Loaded(true);
+    }
+    bool GetSaveInfo(cSaveInfo& info, int slot) override
+    {
+        auto found = slots.find(slot);
+        if (found == slots.end()) {
+            return false;
+        }
+        info.title = found->second.title;
+        info.date = found->second.date;
+        uint8_t* p = info.thumbnail.GetPixels();
+        for (int32_t i = 0; i < info.thumbnail.GetWidth() * info.thumbnail.GetHeight(); ++i, p += 3) {
+            p[0] = kThumbnail.b, p[1] = kThumbnail.g, p[2] = kThumbnail.r;
+        }
+        return true;
+    }
+    bool HasQuickSave() override { return slots.count(-1) != 0; }
+    int GetLatestSlot() override { return latest; }
+
+    std::map<int, Slot> slots;
+    int latest = -1;
+    std::vector<std::string> calls;
+
+private:
+    static bool Loaded(bool loaded)
+    {
+        if (loaded) {
+            cEvents::Instance()->SetEnabled(false);
+        }
+        return loaded;
+    }
+};
+
+// Writes down the system sounds; plays nothing.
+class SoundLog final : public cKernelSound {
+public:
+    SoundLog() { cKernelSound::InstallForTest(this); }
+    ~SoundLog() override { cKernelSound::InstallForTest(nullptr); }
+    void PlaySystemSE(int number) override { played.push_back(number); }
+    bool PlayVoice(const char*) override { return true; }
+    bool StopVoice() override { return true; }
+    bool IsVoicePlaying() override { return false; }
+    bool Update() override { return true; }
+    void SetBGMVolume(uint32_t) override {}
+    void SetENVVolume(uint32_t) override {}
+    void SetVoiceVolume(int32_t) override {}
+    void SetSEVolume(int32_t) override {}
+    void ApplyVolumes() override {}
+    bool CmdBGM(const char*) override { return true; }
+    bool CmdENV(const char*) override { return true; }
+    bool CmdSE(const char*) override { return true; }
+    void StopAll() override {}
+    void Serialize(cSave&, bool) override {}
+
+    std::vector<int> played;
+};
+
+using Step = std::function<void()>;
+
+// The clock while the screen runs: each paced presentation, which sleeps before it shows the
+// display screen, runs the next step instead of waiting. Past the last step the screen is
+// cancelled, and that is counted as an overrun.
+class FrameSteps final : public platform::ClockHook {
+public:
+    explicit FrameSteps(std::vector<Step> steps) : steps(std::move(steps)) { platform::SetClockHook(this); }
+    ~FrameSteps() { platform::SetClockHook(nullptr); }
+
+    uint32_t Now() override { return now; }
+    void Sleep(uint32_t ms) override
+    {
+        now += ms;
+        if (ms == 0) {
+            return;
+        }
+        if (next < steps.size()) {
+            steps[next++]();
+            return;
+        }
+        // A screen that does not leave when cancelled is stopped by disabling input.
+        if (++overrun > 3) {
+            cEvents::Instance()->SetEnabled(false);
+        }
+        platform::PostMessage(cMainWindow::Instance()->GetHandle().Get(), platform::kWmCommand, CANCEL, 0);
+    }
+
+    size_t left() const { return steps.size() - next; }
+    int overrun = 0;
+
+private:
+    std::vector<Step> steps;
+    size_t next = 0;
+    std::atomic<uint32_t> now{0};
+};
+
+class SaveBoxTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { WriteScreenFiles(); }
+
+    void SetUp() override
+    {
+        std::string folder = TestGame::Get().Name("savebox");
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        TestGame::Get().LoadConfig("[PathMap]\r\nsys_*=" + folder + "/sys_\\1\r\n");
+        window = GameWindow();
+        ASSERT_NE(window, 0u);
+        InstallSpotPointer();
+        events->SetEnabled(true);
+        // A new window settles its geometry over the first frames.
+        for (int i = 0; i < 3; ++i) {
+            events->Poll(GAMEMODE_IDLE);
+        }
+        PointAt(1, 1);
+        cKernelSystem::Instance()->SetChapter("");
+    }
+    void TearDown() override
+    {
+        cKernelSystem::Instance()->SetChapter("");
+        events->SetEnabled(true);
+    }
+
+    // Runs the screen; every step must be reached and the screen must leave by itself after the
+    // last one.
+    void Run(int mode, std::vector<Step> steps)
+    {
+        FrameSteps frames(std::move(steps));
+        EXPECT_TRUE(cSaveBox::Instance()->Run(mode));
+        EXPECT_EQ(frames.left(), 0u) << "steps never reached";
+        EXPECT_EQ(frames.overrun, 0) << "the screen was still running after the last step";
+    }
+
+    // Input for the next pass.
+    void PointAt(int32_t x, int32_t y) { events->SetMousePos(x, y); }
+    void PointAt(const cRect& r) { PointAt(r.x + r.w / 2, r.y + r.h / 2); }
+    void ClickOn(const cRect& r)
+    {
+        PointAt(r);
+        EXPECT_TRUE(platform::SendScriptClick(window, r.x + r.w / 2, r.y + r.h / 2, 0));
+    }
+    void Key(const char* name) { EXPECT_TRUE(platform::SendScriptKey(window, name, false, false, false)) << name; }
+    void Cancel() { Key("Escape"); }
+
+    static cScreen& Page() { return cScreen::WorkInstance(); }
+    static cScreen& Display() { return cScreen::Instance(); }
+
+    // Whether the badge stands beside the slot: its right edge at the slot's left edge.
+    static bool BadgeBeside(const std::string& spot)
+    {
+        const cRect r = SlotRect(spot);
+        return PixelAt(Page(), r.x - kBadgeW, r.y) == kBadge && PixelAt(Page(), r.x - 1, r.y + kBadgeH - 1) == kBadge &&
+               !(PixelAt(Page(), r.x, r.y) == kBadge) && !(PixelAt(Page(), r.x - 1, r.y + kBadgeH) == kBadge);
+    }
+    static std::vector<std::string> SlotsWithBadge()
+    {
+        std::vector<std::string> out;
+        for (int j = 0; j < 10; ++j) {
+            const std::string spot = "F" + std::to_string(j);
+            if (BadgeBeside(spot)) {
+                out.push_back(spot);
+            }
+        }
+        return out;
+    }
+    // Whether the display shows that colour at the rectangle's top-left corner.
+    static bool Shows(const cRect& r, Colour colour) { return PixelAt(Display(), r.x + 1, r.y + 1) == colour; }
+
+    platform::WindowId window = 0;
+    cEvents* const events = cEvents::Instance();
+    SlotKernel kernel;
+    SoundLog sound;
+};
+
+}  // namespace
+
+TEST_F(SaveBoxTest, OpensOnThePageOfTheLatestSlotWithTheBadgeBesideIt)
+{
+    const struct {
+        int latest;
+        const char* firstSlot;
+        std::vector<std::string> badges;
+    } cases[] = {
+        {37, "30.", {"F7"}}, {0, "00.", {"F0"}},  {-1, "00.", {}},       {99, "90.", {"F9"}},
+        {150, "00.", {}},    {100, "00.", {}},    {10, "10.", {"F0"}},
+    };
+    for (const auto& c : cases) {
+        kernel.latest = c.latest;
+        Run(cSaveBox::kSave, {[&] { Cancel(); }});
+        EXPECT_EQ(SlotText(Page(), "F0").substr(0, 3), c.firstSlot) << "latest " << c.latest;
+        EXPECT_EQ(SlotsWithBadge(), c.badges) << "latest " << c.latest;
+    }
+}
+
+TEST_F(SaveBoxTest, SlotsShowTheirNumbersAndDatesInDigitPictures)
+{
+    kernel.slots[5] = Slot{"第五章", "05/12/31.23:59"};
+    kernel.slots[-1] = Slot{"早", "06/01/02.03:04"};
+    kernel.slots[-3] = Slot{"壊", "0x/1"};
+    Run(cSaveBox::kLoad, {[&] { Cancel(); }});
+    const std::pair<const char*, const char*> shown[] = {
+        {"F5", "05.05/12/31.23:59"}, {"F6", "06.--/--/--.--:--"}, {"Q0", "  .06/01/02.03:04"},
+        {"Q1", "  .--/--/--.--:--"}, {"Q2", "  .0-/1"},           {"EX", ""},
+    };
+    for (const auto& [spot, text] : shown) {
+        EXPECT_EQ(SlotText(Page(), spot), text) << spot;
+    }
+}
+
+TEST_F(SaveBoxTest, SavingTakesEveryNumberedSlotButNoQuickSave)
+{
+    kernel.slots[2] = Slot{"二", "01/01/01.01:01"};
+    kernel.slots[-1] = Slot{"早", "02/02/02.02:02"};
+    Run(cSaveBox::kSave, {
+                             [&] { ClickOn(SlotRect("F0")); },
+                             [&] {
+                                 EXPECT_EQ(SlotText(Page(), "F0"), "00.09/08/07.06:05") << "rebuilt after the save";
+                                 EXPECT_EQ(SlotsWithBadge(), std::vector<std::string>{"F0"});
+                                 ClickOn(SlotRect("F2"));
+                             },
+                             [&] { ClickOn(SlotRect("Q0")); },
+                             [&] { ClickOn(SlotRect("Q1")); },
+                             [&] { Cancel(); },
+                         });
+    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"save 0", "save 2"}));
+}
+
+TEST_F(SaveBoxTest, LoadingTakesFilledSlotsAndQuickSavesAndEndsBlackOnceLoaded)
+{
+    const struct {
+        const char* spot;
+        const char* call;  // "" when the click takes nothing
+    } cases[] = {{"F0", ""}, {"Q0", ""}, {"F3", "load 3"}, {"Q1", "load -2"}};
+    kernel.slots[3] = Slot{"三", "03/03/03.03:03"};
+    kernel.slots[-2] = Slot{"早", "04/04/04.04:04"};
+    for (const auto& c : cases) {
+        kernel.calls.clear();
+        events->SetEnabled(true);
+        std::vector<Step> steps = {[&] { ClickOn(SlotRect(c.spot)); }};
+        if (!*c.call) {
+            steps.push_back([&] { Cancel(); });
+        }
+        Run(cSaveBox::kLoad, steps);
+        EXPECT_EQ(kernel.calls, *c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.spot;
+        EXPECT_TRUE(Shows(SlotRect("F1"), kBlack)) << c.spot;
+    }
+}
+
+TEST_F(SaveBoxTest, PointingAtAFilledSlotShowsItsThumbnailAndChapterTitle)
+{
+    kernel.slots[4] = Slot{"第四章", "04/04/04.04:04"};
+    auto titleShown = [] {
+        for (int32_t y = kChapter.y; y < kChapter.y + kChapter.h; ++y) {
+            for (int32_t x = kChapter.x; x < kChapter.x + kChapter.w; ++x) {
+                if (Near(PixelAt(Display(), x, y), kTitle)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    Run(cSaveBox::kLoad, {
+                             [&] { PointAt(SlotRect("F4")); },
+                             [&] {
+                                 EXPECT_TRUE(Shows(SlotRect("F4"), kCursor)) << "the cursor over the slot";
+                                 EXPECT_TRUE(Near(PixelAt(Display(), kSample.x, kSample.y), kThumbnail));
+                                 EXPECT_TRUE(Near(PixelAt(Display(), kSample.x + kSample.w - 1, kSample.y + kSample.h - 1),
+                                                  kThumbnail));
+                                 EXPECT_TRUE(titleShown()) << "the chapter title";
+                                 EXPECT_TRUE(Shows(kFramePlace, kFrame)) << "the frame over everything";
+                                 PointAt(SlotRect("F0"));
+                             },
+                             [&] {
+                                 EXPECT_FALSE(Shows(SlotRect("F0"), kCursor)) << "an empty slot cannot be loaded";
+                                 EXPECT_TRUE(Shows(kSample, kLoadBase)) << Describe(PixelAt(Display(), kSample.x + 1, kSample.y + 1));
+                                 EXPECT_FALSE(titleShown());
+                                 Cancel();
+                             },
+                         });
+}
+
+TEST_F(SaveBoxTest, SideIsHiddenOnTheLoadScreenWhileNoChapterIsSet)
+{
+    Run(cSaveBox::kLoad, {
+                             [&] {
+                                 EXPECT_TRUE(Shows(kSide, kLoadBase)) << "hidden on the title screen";
+                                 ClickOn(kSide);
+                             },
+                             [&] {
+                                 EXPECT_TRUE(Shows(kExit, kButton)) << "still the load screen";
+                                 EXPECT_TRUE(Shows(kSide, kLoadBase));
+                                 // A chapter begins: the state broadcast offers saving.
+                                 cKernelSystem::Instance()->SetChapter("第一章");
+                                 PointAt(kNowhere);
+                             },
+                             [&] {
+                                 EXPECT_TRUE(Shows(kSide, kButton));
+                                 Cancel();
+                             },
+                         });
+}
+
+TEST_F(SaveBoxTest, SideSwitchesBetweenSavingAndLoadingOnThePageOfTheLatestSlot)
+{
+    cKernelSystem::Instance()->SetChapter("第一章");
+    kernel.latest = 42;
+    kernel.slots[42] = Slot{"四十二", "01/02/03.04:05"};
+    Run(cSaveBox::kLoad, {
+                             [&] {
+                                 EXPECT_TRUE(Shows(kSide, kButton));
+                                 ClickOn(PageButton(1));
+                             },
+                             [&] {
+                                 EXPECT_EQ(SlotText(Page(), "F0").substr(0, 3), "00.");
+                                 ClickOn(kSide);
+                             },
+                             [&] {
+                                 EXPECT_TRUE(PixelAt(Display(), 399, 599) == kSaveBase) << "the save screen";
+                                 EXPECT_EQ(SlotText(Page(), "F2"), "42.01/02/03.04:05");
+                                 ClickOn(kSide);
+                             },
+                             [&] {
+                                 EXPECT_TRUE(PixelAt(Display(), 399, 599) == kLoadBase) << "the load screen again";
+                                 Cancel();
+                             },
+                         });
+    EXPECT_EQ(sound.played, (std::vector<int>{14, 14, 14, 14}));
+}
+
+TEST_F(SaveBoxTest, PageButtonsShowTheirTenSlots)
+{
+    const struct {
+        int button;
+        const char* first;
+        const char* last;
+    } cases[] = {{3, "20.", "29."}, {1, "00.", "09."}, {9, "80.", "89."}};
+    for (const auto& c : cases) {
+        sound.played.clear();
+        Run(cSaveBox::kSave, {
+                                 [&] { ClickOn(PageButton(c.button)); },
+                                 [&] { Cancel(); },
+                             });
+        EXPECT_EQ(SlotText(Page(), "F0").substr(0, 3), c.first) << "PAGE" << c.button;
+        EXPECT_EQ(SlotText(Page(), "F9").substr(0, 3), c.last) << "PAGE" << c.button;
+        EXPECT_EQ(sound.played, (std::vector<int>{14, 14})) << "PAGE" << c.button;
+    }
+}
+
+TEST_F(SaveBoxTest, CancelLeavesWithTheButtonSoundAndABlackDisplay)
+{
+    Run(cSaveBox::kSave, {[&] { Cancel(); }});
+    EXPECT_EQ(sound.played, std::vector<int>{14});
+    for (const cRect& r : {SlotRect("F0"), kExit, kFramePlace}) {
+        EXPECT_TRUE(Shows(r, kBlack));
+    }
+}
+
+TEST_F(SaveBoxTest, ExitLeavesWithTheButtonSoundAndThePageStillShown)
+{
+    Run(cSaveBox::kSave, {[&] { ClickOn(kExit); }});
+    EXPECT_EQ(sound.played, std::vector<int>{14});
+    EXPECT_TRUE(Shows(kSample, kSaveBase));
+    EXPECT_EQ(SlotText(Display(), "F1"), "01.--/--/--.--:--");
+}
+
+TEST_F(SaveBoxTest, ArrowKeysMoveTheFocusBetweenSlotsAndButtons)
+{
+    const struct {
+        int mode;
+        bool fromButton;  // the pointer on "EXIT", else on no spot
+        const char* key;
+        const char* focused;
+    } cases[] = {
+        {cSaveBox::kSave, false, "Left", "EXIT"},  {cSaveBox::kSave, false, "Right", "PAGE1"},
+        {cSaveBox::kLoad, false, "Left", "PAGE1"}, {cSaveBox::kLoad, false, "Right", "EXIT"},
+        {cSaveBox::kSave, true, "Right", "F0"},    {cSaveBox::kLoad, true, "Left", "F0"},
+        {cSaveBox::kLoad, true, "Right", "Q0"},    {cSaveBox::kSave, true, "Left", "EXIT"},
+        {cSaveBox::kSave, false, "Down", "EX"},    {cSaveBox::kLoad, false, "Up", "Q0"},
+        {cSaveBox::kLoad, true, "Down", "PAGE1"},  {cSaveBox::kLoad, true, "Up", "PAGE9"},
+    };
+    kernel.slots[0] = Slot{"零", "01/01/01.01:01"};
+    kernel.slots[-1] = Slot{"早", "01/01/01.01:01"};
+    for (const auto& c : cases) {
+        const std::string what = StrFormat("%s from %s: %s", c.key, c.fromButton ? "EXIT" : "nowhere", c.focused);
+        const std::string focused = c.focused;
+        const bool slot = focused.size() == 2;
+        const cRect r = !slot              ? (focused == "EXIT" ? kExit : PageButton(focused[4] - '0'))
+                        : focused == "EX" ? SlotRect("EX")
+                                          : SlotRect(focused);
+        Run(c.mode, {
+                        [&] {
+                            PointAt(c.fromButton ? kExit : kNowhere);
+                            Key(c.key);
+                        },
+                        [&] {
+                            EXPECT_TRUE(Shows(r, slot ? kCursor : kButtonFocus))
+                                << what << ", " << Describe(PixelAt(Display(), r.x + 1, r.y + 1));
+                            Cancel();
+                        },
+                    });
+    }
+}
+
+TEST_F(SaveBoxTest, TheExtendedSlotExportsUnderTheChapterTitleInTheCurrentFolder)
+{
+    cKernelSystem::Instance()->SetChapter("第一章");
+    platform::QueueFileDialogAnswer("");
+    platform::QueueFileDialogCancel();
+    Run(cSaveBox::kSave, {
+                             [&] { ClickOn(SlotRect("EX")); },
+                             [&] { ClickOn(SlotRect("EX")); },
+                             [&] { Cancel(); },
+                         });
+    std::string here;
+    ASSERT_TRUE(platform::ToEnginePath(std::filesystem::current_path().string(), here));
+    EXPECT_EQ(kernel.calls, std::vector<std::string>{"export " + here + "\\第一章.sav"});
+}
+
+TEST_F(SaveBoxTest, TheExtendedSlotImportsAnExistingFileAndEndsTheScreen)
+{
+    TestGame::Get().Write("savebox/exported.sav", "slot");
+    const std::string path = TestGame::Get().Data("savebox\\exported.sav");
+    platform::QueueFileDialogAnswer(TestGame::Get().Data("savebox\\missing.sav"));
+    platform::QueueFileDialogAnswer(path);
+    Run(cSaveBox::kLoad, {
+                             [&] { ClickOn(SlotRect("EX")); },
+                             [&] { ClickOn(SlotRect("EX")); },
+                         });
+    EXPECT_EQ(kernel.calls, std::vector<std::string>{"import " + path});
+}
