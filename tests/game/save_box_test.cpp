@@ -3,28 +3,20 @@
 // to the test's next step, which may look at it and gives the input of the next pass.
 #include "game/save_box.h"
 
-#include "foundation/str_util.h"
-#include "foundation/test_game.h"
-#include "game/command.h"
-#include "game/events.h"
+#include "box_test_support.h"
 #include "game/kernel.h"
 #include "game/kernel_sound.h"
 #include "game/kernel_system.h"
+#include "game/main_window.h"
 #include "game/save_info.h"
-#include "game/spot_pointer.h"
-#include "game_window.h"
-#include "graphics/screen.h"
 #include "platform/clock.h"
 #include "platform/file_dialog.h"
-#include "platform/input_script.h"
 #include "platform/message_loop.h"
-#include "tools/gamebuilder/layout.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -110,36 +102,20 @@ gamebuilder::Layout ScreenLayout(Colour base)
     return layout;
 }
 
-// The screen's files, reached by their plain names through a path map rule.
-void WriteScreenFiles()
+// The screen's files in a game of their own.
+gamebuilder::Game ScreenGame()
 {
     gamebuilder::Layout digits;
     for (int d = 0; d <= 9; ++d) {
         digits.Image(std::to_string(d), 0, 0, Picture(kDigitW, kDigitH, DigitColour(d)));
     }
     digits.Image("-", 0, 0, Picture(kDigitW, kDigitH, kDash));
-    const TestGame& game = TestGame::Get();
-    game.Write("savebox/sys_if_save.mng", ScreenLayout(kSaveBase).Mng());
-    game.Write("savebox/sys_if_load.mng", ScreenLayout(kLoadBase).Mng());
-    game.Write("savebox/sys_if_save_num.mng", digits.Mng());
-    game.Write("savebox/sys_if_save_new.png", fixtures::EncodePng(Picture(kBadgeW, kBadgeH, kBadge).Png()));
-}
-
-Colour PixelAt(cImage& screen, int32_t x, int32_t y)
-{
-    const uint8_t* p = screen.GetPixelAt(x, y);
-    return Colour{p[2], p[1], p[0]};
-}
-
-// Within the rounding of one blend through an opaque alpha.
-bool Near(Colour a, Colour b)
-{
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
-}
-
-std::string Describe(Colour c)
-{
-    return StrFormat("(%d, %d, %d)", c.r, c.g, c.b);
+    gamebuilder::Game game;
+    game.Image("sys_if_save.mng", ScreenLayout(kSaveBase));
+    game.Image("sys_if_load.mng", ScreenLayout(kLoadBase));
+    game.Image("sys_if_save_num.mng", digits);
+    game.Image("sys_if_save_new.png", Picture(kBadgeW, kBadgeH, kBadge));
+    return game;
 }
 
 // The separators by the gaps they leave between two digits, beyond the 3 pixels two digits
@@ -158,11 +134,11 @@ std::string SlotText(cImage& page, const std::string& spot)
 {
     const cRect r = SlotRect(spot);
     const int32_t y = r.y + 6 + kDigitH / 2;
-    const Colour base = PixelAt(page, r.x + 1, r.y + 1);
+    const Colour base = ScreenPixel(page, r.x + 1, r.y + 1);
     std::string text;
     int32_t gapFrom = r.x + 7;
     for (int32_t x = gapFrom; x < r.x + r.w;) {
-        const Colour c = PixelAt(page, x, y);
+        const Colour c = ScreenPixel(page, x, y);
         if (c == base) {
             ++x;
             continue;
@@ -314,30 +290,20 @@ private:
     std::atomic<uint32_t> now{0};
 };
 
-class SaveBoxTest : public ::testing::Test {
+class SaveBoxTest : public BoxTest {
 protected:
-    static void SetUpTestSuite() { WriteScreenFiles(); }
-
     void SetUp() override
     {
-        std::string folder = TestGame::Get().Name("savebox");
-        std::replace(folder.begin(), folder.end(), '\\', '/');
-        TestGame::Get().LoadConfig("[PathMap]\r\nsys_*=" + folder + "/sys_\\1\r\n");
-        window = GameWindow();
-        ASSERT_NE(window, 0u);
-        InstallSpotPointer();
-        events->SetEnabled(true);
-        // A new window settles its geometry over the first frames.
-        for (int i = 0; i < 3; ++i) {
-            events->Poll(GAMEMODE_IDLE);
-        }
-        PointAt(1, 1);
+        BoxTest::SetUp();
+        UseGame(ScreenGame(), "savebox");
+        MoveTo(kNowhere);
         cKernelSystem::Instance()->SetChapter("");
     }
     void TearDown() override
     {
         cKernelSystem::Instance()->SetChapter("");
         events->SetEnabled(true);
+        BoxTest::TearDown();
     }
 
     // Runs the screen; every step must be reached and the screen must leave by itself after the
@@ -351,15 +317,14 @@ protected:
     }
 
     // Input for the next pass.
-    void PointAt(int32_t x, int32_t y) { events->SetMousePos(x, y); }
-    void PointAt(const cRect& r) { PointAt(r.x + r.w / 2, r.y + r.h / 2); }
+    void MoveTo(const cRect& r) { events->SetMousePos(r.x + r.w / 2, r.y + r.h / 2); }
     void ClickOn(const cRect& r)
     {
-        PointAt(r);
+        MoveTo(r);
         EXPECT_TRUE(platform::SendScriptClick(window, r.x + r.w / 2, r.y + r.h / 2, 0));
     }
-    void Key(const char* name) { EXPECT_TRUE(platform::SendScriptKey(window, name, false, false, false)) << name; }
-    void Cancel() { Key("Escape"); }
+    void Press(const char* key) { EXPECT_TRUE(platform::SendScriptKey(window, key, false, false, false)) << key; }
+    void Cancel() { Press("Escape"); }
 
     static cScreen& Page() { return cScreen::WorkInstance(); }
     static cScreen& Display() { return cScreen::Instance(); }
@@ -368,8 +333,8 @@ protected:
     static bool BadgeBeside(const std::string& spot)
     {
         const cRect r = SlotRect(spot);
-        return PixelAt(Page(), r.x - kBadgeW, r.y) == kBadge && PixelAt(Page(), r.x - 1, r.y + kBadgeH - 1) == kBadge &&
-               !(PixelAt(Page(), r.x, r.y) == kBadge) && !(PixelAt(Page(), r.x - 1, r.y + kBadgeH) == kBadge);
+        return ScreenPixel(Page(), r.x - kBadgeW, r.y) == kBadge && ScreenPixel(Page(), r.x - 1, r.y + kBadgeH - 1) == kBadge &&
+               !(ScreenPixel(Page(), r.x, r.y) == kBadge) && !(ScreenPixel(Page(), r.x - 1, r.y + kBadgeH) == kBadge);
     }
     static std::vector<std::string> SlotsWithBadge()
     {
@@ -383,10 +348,8 @@ protected:
         return out;
     }
     // Whether the display shows that colour at the rectangle's top-left corner.
-    static bool Shows(const cRect& r, Colour colour) { return PixelAt(Display(), r.x + 1, r.y + 1) == colour; }
+    static bool Shows(const cRect& r, Colour colour) { return ScreenPixel(Display(), r.x + 1, r.y + 1) == colour; }
 
-    platform::WindowId window = 0;
-    cEvents* const events = cEvents::Instance();
     SlotKernel kernel;
     SoundLog sound;
 };
@@ -471,7 +434,7 @@ TEST_F(SaveBoxTest, PointingAtAFilledSlotShowsItsThumbnailAndChapterTitle)
     auto titleShown = [] {
         for (int32_t y = kChapter.y; y < kChapter.y + kChapter.h; ++y) {
             for (int32_t x = kChapter.x; x < kChapter.x + kChapter.w; ++x) {
-                if (Near(PixelAt(Display(), x, y), kTitle)) {
+                if (Near(ScreenPixel(Display(), x, y), kTitle)) {
                     return true;
                 }
             }
@@ -479,19 +442,19 @@ TEST_F(SaveBoxTest, PointingAtAFilledSlotShowsItsThumbnailAndChapterTitle)
         return false;
     };
     Run(cSaveBox::kLoad, {
-                             [&] { PointAt(SlotRect("F4")); },
+                             [&] { MoveTo(SlotRect("F4")); },
                              [&] {
                                  EXPECT_TRUE(Shows(SlotRect("F4"), kCursor)) << "the cursor over the slot";
-                                 EXPECT_TRUE(Near(PixelAt(Display(), kSample.x, kSample.y), kThumbnail));
-                                 EXPECT_TRUE(Near(PixelAt(Display(), kSample.x + kSample.w - 1, kSample.y + kSample.h - 1),
+                                 EXPECT_TRUE(Near(ScreenPixel(Display(), kSample.x, kSample.y), kThumbnail));
+                                 EXPECT_TRUE(Near(ScreenPixel(Display(), kSample.x + kSample.w - 1, kSample.y + kSample.h - 1),
                                                   kThumbnail));
                                  EXPECT_TRUE(titleShown()) << "the chapter title";
                                  EXPECT_TRUE(Shows(kFramePlace, kFrame)) << "the frame over everything";
-                                 PointAt(SlotRect("F0"));
+                                 MoveTo(SlotRect("F0"));
                              },
                              [&] {
                                  EXPECT_FALSE(Shows(SlotRect("F0"), kCursor)) << "an empty slot cannot be loaded";
-                                 EXPECT_TRUE(Shows(kSample, kLoadBase)) << Describe(PixelAt(Display(), kSample.x + 1, kSample.y + 1));
+                                 EXPECT_TRUE(Shows(kSample, kLoadBase)) << Describe(ScreenPixel(Display(), kSample.x + 1, kSample.y + 1));
                                  EXPECT_FALSE(titleShown());
                                  Cancel();
                              },
@@ -510,7 +473,7 @@ TEST_F(SaveBoxTest, SideIsHiddenOnTheLoadScreenWhileNoChapterIsSet)
                                  EXPECT_TRUE(Shows(kSide, kLoadBase));
                                  // A chapter begins: the state broadcast offers saving.
                                  cKernelSystem::Instance()->SetChapter("第一章");
-                                 PointAt(kNowhere);
+                                 MoveTo(kNowhere);
                              },
                              [&] {
                                  EXPECT_TRUE(Shows(kSide, kButton));
@@ -534,12 +497,12 @@ TEST_F(SaveBoxTest, SideSwitchesBetweenSavingAndLoadingOnThePageOfTheLatestSlot)
                                  ClickOn(kSide);
                              },
                              [&] {
-                                 EXPECT_TRUE(PixelAt(Display(), 399, 599) == kSaveBase) << "the save screen";
+                                 EXPECT_TRUE(ScreenPixel(Display(), 399, 599) == kSaveBase) << "the save screen";
                                  EXPECT_EQ(SlotText(Page(), "F2"), "42.01/02/03.04:05");
                                  ClickOn(kSide);
                              },
                              [&] {
-                                 EXPECT_TRUE(PixelAt(Display(), 399, 599) == kLoadBase) << "the load screen again";
+                                 EXPECT_TRUE(ScreenPixel(Display(), 399, 599) == kLoadBase) << "the load screen again";
                                  Cancel();
                              },
                          });
@@ -608,12 +571,12 @@ TEST_F(SaveBoxTest, ArrowKeysMoveTheFocusBetweenSlotsAndButtons)
                                           : SlotRect(focused);
         Run(c.mode, {
                         [&] {
-                            PointAt(c.fromButton ? kExit : kNowhere);
-                            Key(c.key);
+                            MoveTo(c.fromButton ? kExit : kNowhere);
+                            Press(c.key);
                         },
                         [&] {
                             EXPECT_TRUE(Shows(r, slot ? kCursor : kButtonFocus))
-                                << what << ", " << Describe(PixelAt(Display(), r.x + 1, r.y + 1));
+                                << what << ", " << Describe(ScreenPixel(Display(), r.x + 1, r.y + 1));
                             Cancel();
                         },
                     });
@@ -637,13 +600,13 @@ TEST_F(SaveBoxTest, TheExtendedSlotExportsUnderTheChapterTitleInTheCurrentFolder
 
 TEST_F(SaveBoxTest, TheExtendedSlotImportsAnExistingFileAndEndsTheScreen)
 {
-    TestGame::Get().Write("savebox/exported.sav", "slot");
-    const std::string path = TestGame::Get().Data("savebox\\exported.sav");
-    platform::QueueFileDialogAnswer(TestGame::Get().Data("savebox\\missing.sav"));
-    platform::QueueFileDialogAnswer(path);
+    TempFolder folder;
+    folder.WriteUtf8("exported.sav", "slot");
+    platform::QueueFileDialogAnswer(folder.Engine("missing.sav"));
+    platform::QueueFileDialogAnswer(folder.Engine("exported.sav"));
     Run(cSaveBox::kLoad, {
                              [&] { ClickOn(SlotRect("EX")); },
                              [&] { ClickOn(SlotRect("EX")); },
                          });
-    EXPECT_EQ(kernel.calls, std::vector<std::string>{"import " + path});
+    EXPECT_EQ(kernel.calls, std::vector<std::string>{"import " + folder.Engine("exported.sav")});
 }
