@@ -130,6 +130,24 @@ bool WriteWindowPicture(WindowId window, const std::string& utf8Path)
     return widget && widget->grab().save(QString::fromStdString(utf8Path), "PNG");
 }
 
+// The rest of a dialog's answer line: "cancel", an absolute path, or where the dialog proposes a
+// name, "ok" (the empty answer, which takes it).
+bool QueueDialogAnswer(std::istringstream& in, void (*answer)(const std::string&), void (*cancel)(), bool proposes)
+{
+    std::string path = RestOfLine(in);
+    std::string enginePath;
+    if (path == "cancel") {
+        cancel();
+    } else if (proposes && path == "ok") {
+        answer("");
+    } else if (!path.empty() && path[0] == '/' && ToEnginePath(path, enginePath)) {
+        answer(enginePath);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 using Step = std::function<void()>;
 
 bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
@@ -160,30 +178,10 @@ bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
         return true;
     }
     if (first == "folder") {
-        std::string folder = RestOfLine(in);
-        std::string engineFolder;
-        if (folder == "cancel") {
-            QueueFolderDialogCancel();
-        } else if (!folder.empty() && folder[0] == '/' && ToEnginePath(folder, engineFolder)) {
-            QueueFolderDialogAnswer(engineFolder);
-        } else {
-            return false;
-        }
-        return true;
+        return QueueDialogAnswer(in, QueueFolderDialogAnswer, QueueFolderDialogCancel, false);
     }
     if (first == "file") {
-        std::string path = RestOfLine(in);
-        std::string enginePath;
-        if (path == "cancel") {
-            QueueFileDialogCancel();
-        } else if (path == "ok") {
-            QueueFileDialogAnswer("");
-        } else if (!path.empty() && path[0] == '/' && ToEnginePath(path, enginePath)) {
-            QueueFileDialogAnswer(enginePath);
-        } else {
-            return false;
-        }
-        return true;
+        return QueueDialogAnswer(in, QueueFileDialogAnswer, QueueFileDialogCancel, true);
     }
     if (first == "boxes") {
         std::string path = RestOfLine(in);

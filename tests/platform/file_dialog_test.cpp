@@ -1,8 +1,6 @@
 #include "platform/file_dialog.h"
 
 #include "platform/codepage.h"
-#include "platform/input_script.h"
-#include "platform/window_host.h"
 
 #include "application_end.h"
 #include "temp_folder.h"
@@ -182,35 +180,6 @@ TEST_F(FileDialog, AnEmptyAnswerTakesTheProposedName)
     platform::QueueFileDialogAnswer("");
     record.file.clear();
     EXPECT_FALSE(platform::GetSaveFileName(record)) << "nothing proposed";
-}
-
-TEST_F(FileDialog, TheInputScriptAnswersFileDialogs)
-{
-    platform::WindowClass windowClass;
-    windowClass.name = "FileDialogTestWindow";
-    windowClass.proc = &platform::DefWindowProc;
-    if (!platform::IsWindowClassRegistered(windowClass.name)) {
-        ASSERT_TRUE(platform::RegisterWindowClass(windowClass));
-    }
-    platform::CreateParams params;
-    params.className = windowClass.name;
-    params.width = 100;
-    params.height = 100;
-    platform::WindowId window = platform::CreateWindow(params);
-    ASSERT_NE(window, 0u);
-    EXPECT_FALSE(platform::StartInputScriptText(window, "file relative.sav\n")) << "a relative path";
-    EXPECT_FALSE(platform::StartInputScriptText(window, "file\n")) << "no path";
-    ASSERT_TRUE(platform::StartInputScriptText(
-        window, "file " + folder.Utf8("with blank.sav") + "  \nfile cancel\nfile ok\n"));
-    platform::OpenFileName record = Record("", 0);
-    ASSERT_TRUE(platform::GetSaveFileName(record));
-    EXPECT_EQ(record.file, folder.Engine("with blank.sav"));
-    EXPECT_FALSE(platform::GetSaveFileName(record));
-    record = Record(folder.Engine(), 0);
-    record.file = "proposed.sav";
-    ASSERT_TRUE(platform::GetSaveFileName(record));
-    EXPECT_EQ(record.file, folder.Engine("proposed.sav"));
-    platform::DestroyWindow(window);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/child_control.h"
+#include "platform/file_dialog.h"
 #include "platform/folder_dialog.h"
 #include "platform/message_box.h"
 #include "platform/window_host.h"
@@ -73,6 +74,25 @@ TEST_F(InputScript, FolderMustBeAbsoluteOrCancel)
 {
     EXPECT_FALSE(StartInputScriptText(window, "folder relative/path\n"));
     EXPECT_FALSE(StartInputScriptText(window, "folder\n"));
+}
+
+TEST_F(InputScript, FileLinesAnswerTheNextFileDialogs)
+{
+    ASSERT_TRUE(StartInputScriptText(window, "file " + folder.Utf8("my save.sav") + "  \nfile cancel\nfile ok\n"));
+    OpenFileName record;
+    ASSERT_TRUE(GetSaveFileName(record));
+    EXPECT_EQ(record.file, folder.Engine("my save.sav"));
+    EXPECT_FALSE(GetSaveFileName(record));
+    record.initialDir = folder.Engine();
+    record.file = "proposed.sav";
+    ASSERT_TRUE(GetSaveFileName(record));
+    EXPECT_EQ(record.file, folder.Engine("proposed.sav"));
+}
+
+TEST_F(InputScript, FileMustBeAbsoluteOkOrCancel)
+{
+    EXPECT_FALSE(StartInputScriptText(window, "file relative.sav\n"));
+    EXPECT_FALSE(StartInputScriptText(window, "file\n"));
 }
 
 TEST_F(InputScript, BoxesLineLogsEveryMessageBox)
