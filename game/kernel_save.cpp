@@ -1,4 +1,3 @@
-#include "foundation/config.h"
 #include "foundation/path.h"
 #include "foundation/save.h"
 #include "foundation/str_util.h"
@@ -30,14 +29,6 @@ constexpr const char* kQuickStagingName = "quick.tmp";
 
 constexpr int kSystemSoundLoaded = 11;
 constexpr int kSystemSoundSaved = 13;
-
-// The save folder follows the configuration's product id, so the quick-save flag read before
-// main() is read again after every configuration load.
-class cQuickSaveFollower final : public cConfigObserver {
-public:
-    void OnConfigLoaded() override { RefreshQuickSave(); }
-};
-cQuickSaveFollower quickSaveFollower;
 
 // The whole slot file for the game as it stands; false, with nothing in bytes to be used, when
 // the game cannot be saved: no chapter title yet, or one too long for the header.

@@ -4,6 +4,7 @@
 #include "foundation/config.h"
 #include "foundation/file_pack.h"
 #include "foundation/system.h"
+#include "game/command.h"
 #include "game/events.h"
 #include "game/main_menu.h"
 #include "game/main_window.h"
@@ -57,6 +58,9 @@ bool StartProgram()
     cConfigLoader& config = cConfigLoader::Instance();
     config.Clear();
     config.Load(kConfigFile);
+    // The save folder follows the configured product id: the quick-save flag read before the
+    // program started is read again from there.
+    RefreshQuickSave();
     LoadReadRecord();
     gOption.Load();
     return true;

@@ -353,19 +353,6 @@ TEST_F(KernelSave, TheBacklogDropsItsNewestEntryOnlyWhenTheMessageIsShownAgain)
     EXPECT_EQ(cMsgLog::Instance()->Count(), 1);
 }
 
-TEST_F(KernelSave, TheQuickSaveFlagFollowsTheSaveFolderOfEachConfiguration)
-{
-    StartAndStep(2);
-    ASSERT_TRUE(kernel->Save(-1));
-    TempFolder other;
-    SetSaveFolderForTest(other.Engine("save"));
-    NotifyConfigObservers();
-    EXPECT_FALSE(GetQuickSaveFlag());
-    SetSaveFolderForTest(folder.Engine("save"));
-    NotifyConfigObservers();
-    EXPECT_TRUE(GetQuickSaveFlag());
-}
-
 // Files that are no slot, or a slot the game cannot be restored from, leave the game running as
 // it was.
 TEST_F(KernelSave, ASlotThatCannotBeRestoredLeavesTheGameUntouched)
