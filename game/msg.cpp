@@ -61,11 +61,10 @@ public:
         return cMsgBox::Instance()->Draw(screen);
     }
 
-    int GetAutoDelay() override
+    int GetAutoDelay() override { return voice.empty() ? GetTextDelay() : 0; }
+
+    int GetTextDelay() override
     {
-        if (!voice.empty()) {
-            return 0;
-        }
         // Settings are read unchecked from the settings file: the sum is held to the int range.
         uint64_t halfBytes = std::strlen(data.GetPlainText()) / 2;
         uint64_t ms = uint64_t{gOption.WaitByPage} * 100 + halfBytes * (uint64_t{gOption.WaitByChar} * 10);

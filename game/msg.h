@@ -19,6 +19,9 @@ public:
     virtual bool Update(cScreen& screen, bool force) = 0;
     // Milliseconds the automatic advance waits; 0 for a voiced message, which waits for its voice.
     virtual int GetAutoDelay() = 0;
+    // The milliseconds its text alone asks for, voice or not: what a voiced message waits when
+    // its voice never started.
+    virtual int GetTextDelay() = 0;
     // Every character has been shown.
     virtual bool IsFinished() = 0;
     // Types the message again from its start, as far as the time already spent allows.

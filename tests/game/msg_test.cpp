@@ -233,6 +233,7 @@ TEST_F(MsgTest, AutoDelayCountsThePlainTextWithoutAVoice)
     for (const auto& c : cases) {
         Show(c.text, false, "", c.voice);
         EXPECT_EQ(cMsg::Instance()->GetAutoDelay(), c.ms) << c.text << " / " << c.voice;
+        EXPECT_EQ(cMsg::Instance()->GetTextDelay(), *c.voice ? 2500 + 20 * 150 : c.ms) << c.text << " / " << c.voice;
     }
     gOption.WaitByPage = UINT32_MAX;
     Show("あ");
