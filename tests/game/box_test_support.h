@@ -47,11 +47,18 @@ protected:
     // voice names get ".ogg".
     void UseGame(const gamebuilder::Game& game, const std::string& name)
     {
+        TestGame::Get().LoadConfig(WriteBoxGame(game, name));
+    }
+
+    // Writes the game into a folder of that name; the configuration that maps every plain name
+    // into its data folder, voice names with ".ogg".
+    static std::string WriteBoxGame(const gamebuilder::Game& game, const std::string& name)
+    {
         Folder folder(name);
         WriteGame(game, folder);
         std::string data = folder.relative + "/data";
         std::replace(data.begin(), data.end(), '\\', '/');
-        TestGame::Get().LoadConfig("[PathMap]\r\nvoice/* = " + data + "/voice/\\1.ogg\r\n* = " + data + "/\\1\r\n");
+        return "[PathMap]\r\nvoice/* = " + data + "/voice/\\1.ogg\r\n* = " + data + "/\\1\r\n";
     }
 
     // One frame of input; its command.

@@ -12,8 +12,8 @@
 
 // Stands in for the kernel while it lives: writes down every message, command, choice and
 // assignment the interpreter asks for, one text per call, and keeps the variables itself.
-// Commands whose word is "fail" fail; saving and loading are not expected; there is a quick save
-// when quickSave is set.
+// Commands whose word is "fail" fail; saving and loading by slot go to onSave and onLoad, and
+// are not expected without them; there is a quick save when quickSave is set.
 class RecordingKernel final : public cKernel {
 public:
     RecordingKernel() { cKernel::InstallForTest(this); }
@@ -69,8 +69,8 @@ public:
     }
     void MarkSeen(const char* fileName) override { seen.emplace_back(fileName); }
 
-    bool Save(int) override { return Unexpected(); }
-    bool Load(int) override { return Unexpected(); }
+    bool Save(int slot) override { return onSave ? onSave(slot) : Unexpected(); }
+    bool Load(int slot) override { return onLoad ? onLoad(slot) : Unexpected(); }
     bool SaveToFile(const char*) override { return Unexpected(); }
     bool LoadFromFile(const char*) override { return Unexpected(); }
     bool GetSaveInfo(cSaveInfo&, int) override { return Unexpected(); }
@@ -85,6 +85,8 @@ public:
     bool quickSave = false;
     std::function<void()> onMessage;
     std::function<void()> onSelect;
+    std::function<bool(int)> onSave;
+    std::function<bool(int)> onLoad;
 
 private:
     static bool Unexpected()
