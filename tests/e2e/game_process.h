@@ -55,6 +55,15 @@ private:
     TempFolder folder;
 };
 
+// The runtime and temporary folder of every program this test process starts: their instance
+// locks and sockets go away with it. Under the system's temporary folder, whose short path keeps
+// socket names within their limit.
+inline const TempFolder& RuntimeFolder()
+{
+    static TempFolder folder(std::filesystem::temp_directory_path().string());
+    return folder;
+}
+
 // One run of the program in a game folder. The run is given a generous bound so that a program
 // that hangs fails its test instead of the whole suite; no test depends on how long a run takes.
 class GameProcess {
@@ -73,6 +82,8 @@ public:
         }
         variables.push_back("QT_QPA_PLATFORM=offscreen");
         variables.push_back("SDL_AUDIODRIVER=dummy");
+        variables.push_back("XDG_RUNTIME_DIR=" + RuntimeFolder().Utf8());
+        variables.push_back("TMPDIR=" + RuntimeFolder().Utf8());
         if (!input.empty()) {
             game.Write("input.txt", input);
             variables.push_back("VV_INPUT_SCRIPT=" + game.Path("input.txt"));
@@ -133,7 +144,7 @@ public:
 private:
     static bool Overridden(const std::string& variable)
     {
-        for (const char* name : {"QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "VV_INPUT_SCRIPT="}) {
+        for (const char* name : {"QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "VV_INPUT_SCRIPT=", "XDG_RUNTIME_DIR=", "TMPDIR="}) {
             if (variable.rfind(name, 0) == 0) {
                 return true;
             }
