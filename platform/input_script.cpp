@@ -7,6 +7,7 @@
 #include "platform/folder_dialog.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "platform/message_loop.h"
 #include "platform/window_host.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -150,7 +152,17 @@ bool QueueDialogAnswer(std::istringstream& in, void (*answer)(const std::string&
 
 using Step = std::function<void()>;
 
-bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
+struct TimedStep {
+    int at = 0;                  // ms from the script's start, or from the step before it
+    bool afterPrevious = false;
+    uint64_t previousTaken = 0;  // CountEmptyPeeks when the step before ran
+    Step step;
+};
+
+// How often a step that waits for the program to take the messages of the one before looks again.
+constexpr int kPaceRetryMs = 10;
+
+bool ParseLine(WindowId window, const std::string& line, TimedStep& timed)
 {
     std::istringstream in(line);
     std::string first;
@@ -191,12 +203,15 @@ bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
         SetMessageBoxLog(path);
         return true;
     }
+    timed.afterPrevious = first[0] == '+';
+    const char* digits = first.c_str() + (timed.afterPrevious ? 1 : 0);
     char* end = nullptr;
-    long ms = std::strtol(first.c_str(), &end, 10);
-    if (*end != '\0' || ms < 0 || ms > 24L * 3600 * 1000) {
+    long ms = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '\0' || ms < 0 || ms > 24L * 3600 * 1000) {
         return false;
     }
-    at = static_cast<int>(ms);
+    timed.at = static_cast<int>(ms);
+    Step& step = timed.step;
     std::string verb;
     in >> verb;
     if (verb == "key") {
@@ -256,6 +271,29 @@ bool ParseLine(WindowId window, const std::string& line, int& at, Step& step)
     return false;
 }
 
+// Runs the step at its time, then starts the clock of the step after it when that one counts
+// from it. Such a step also waits until the program has taken the messages the step before it
+// queued, so two steps never reach the program in one batch, however slowly it runs.
+void ScheduleStep(const QPointer<QWidget>& guard, const std::shared_ptr<std::vector<TimedStep>>& steps, size_t i,
+                  int delay)
+{
+    QTimer::singleShot(delay, guard.data(), [guard, steps, i] {
+        if (!guard) {
+            return;
+        }
+        TimedStep& timed = (*steps)[i];
+        if (timed.afterPrevious && i > 0 && CountEmptyPeeks() == timed.previousTaken) {
+            ScheduleStep(guard, steps, i, kPaceRetryMs);
+            return;
+        }
+        timed.step();
+        if (i + 1 < steps->size() && (*steps)[i + 1].afterPrevious) {
+            (*steps)[i + 1].previousTaken = CountEmptyPeeks();
+            ScheduleStep(guard, steps, i + 1, (*steps)[i + 1].at);
+        }
+    });
+}
+
 }  // namespace
 
 bool StartInputScript(WindowId window)
@@ -278,27 +316,24 @@ bool StartInputScriptText(WindowId window, const std::string& text)
     if (!widget) {
         return false;
     }
-    std::vector<std::pair<int, Step>> steps;
+    auto steps = std::make_shared<std::vector<TimedStep>>();
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         line = line.substr(0, line.find('#'));
-        int at = 0;
-        Step step;
-        if (!ParseLine(window, line, at, step)) {
+        TimedStep timed;
+        if (!ParseLine(window, line, timed)) {
             return false;
         }
-        if (step) {
-            steps.emplace_back(at, std::move(step));
+        if (timed.step) {
+            steps->push_back(std::move(timed));
         }
     }
     // Steps of one time run in file order: Qt fires equal single-shot timers in creation order.
     QPointer<QWidget> guard(widget);
-    for (const auto& entry : steps) {
-        QTimer::singleShot(entry.first, widget, [guard, step = entry.second] {
-            if (guard) {
-                step();
-            }
-        });
+    for (size_t i = 0; i < steps->size(); ++i) {
+        if (i == 0 || !(*steps)[i].afterPrevious) {
+            ScheduleStep(guard, steps, i, (*steps)[i].at);
+        }
     }
     return true;
 }

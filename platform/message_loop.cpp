@@ -10,6 +10,7 @@ namespace platform {
 namespace {
 
 std::deque<Message> queue;
+uint64_t emptyPeeks = 0;
 bool quitPosted = false;
 int32_t quitCode = 0;
 
@@ -52,7 +53,16 @@ void PostQuitMessage(int32_t exitCode)
 bool PeekMessage(Message& message, bool remove)
 {
     ProcessWindowEvents(false);
-    return TakeFront(message, remove);
+    if (TakeFront(message, remove)) {
+        return true;
+    }
+    ++emptyPeeks;
+    return false;
+}
+
+uint64_t CountEmptyPeeks()
+{
+    return emptyPeeks;
 }
 
 bool GetMessage(Message& message)

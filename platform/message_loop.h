@@ -13,6 +13,9 @@ void PostQuitMessage(int32_t exitCode);
 
 // Lets pending window events run, then looks at the front of the queue without waiting.
 bool PeekMessage(Message& message, bool remove);
+// How many times PeekMessage has found the queue empty: each time, whoever takes the messages
+// has taken every one queued before. Input scripts pace their steps by it.
+uint64_t CountEmptyPeeks();
 // Waits for a message and removes it; false when it is kWmQuit.
 bool GetMessage(Message& message);
 // Waits until the queue holds a message.

@@ -5,6 +5,7 @@
 #include "platform/file_dialog.h"
 #include "platform/folder_dialog.h"
 #include "platform/message_box.h"
+#include "platform/message_loop.h"
 #include "platform/window_host.h"
 
 #include "application_end.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -131,6 +134,35 @@ TEST_F(InputScript, GrabStepWritesWhatTheWindowShows)
     RunDueSteps();
     ASSERT_TRUE(fs::exists(folder.Utf8("window.png")));
     EXPECT_EQ(folder.ReadUtf8("window.png").substr(1, 3), "PNG");
+}
+
+// The keys pressed, as a pump would take them: each batch it takes before finding the queue
+// empty ends with "|".
+std::string TakeKeyBatches(int rounds)
+{
+    std::string batches;
+    for (int round = 0; round < rounds; ++round) {
+        std::string batch;
+        Message message;
+        while (PeekMessage(message, true)) {
+            if (message.message == kWmKeyDown) {
+                batch += static_cast<char>(message.wparam);
+            }
+        }
+        batches += batch.empty() ? "" : batch + "|";
+        usleep(1000);
+    }
+    return batches;
+}
+
+// A step after a "+" time waits for the one before it, however early its own time is, and
+// reaches the pump in a batch of its own even when both are due at once.
+TEST_F(InputScript, PlusTimeStepsArriveOneBatchAtATime)
+{
+    ASSERT_TRUE(StartInputScriptText(window, "0 key A\n+0 key B\n+0 key C\n100000 key D\n+0 key E\n"));
+    EXPECT_EQ(TakeKeyBatches(200), "A|B|C|");
+    EXPECT_FALSE(StartInputScriptText(window, "+ key A\n"));
+    EXPECT_FALSE(StartInputScriptText(window, "+-1 key A\n"));
 }
 
 }  // namespace
