@@ -1,7 +1,7 @@
 // The program from start-up to shut-down: the start script, the run loop ending with the script
 // or at an error, the records written at the end, the configuration read twice.
 #include "e2e/game_process.h"
-#include "game/state_bytes.h"
+#include "e2e/records.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +11,6 @@ namespace {
 
 using state_bytes::Be32;
 using state_bytes::IntNode;
-using state_bytes::Text8;
-
-const std::string kReadSignature = "ReadData";
-const std::string kGlobalSignature = "BaseData";
-
-// One read-text record entry: the file name, its run count and its runs (first, last).
-std::string ReadEntry(const std::string& name, const std::vector<std::pair<int32_t, int32_t>>& runs)
-{
-    std::string entry = Text8(name) + Be32(static_cast<int64_t>(runs.size()));
-    for (const auto& [first, last] : runs) {
-        entry += Be32(first) + Be32(last);
-    }
-    return entry;
-}
 
 // A game whose script names are declared: global variables count (1) and other (2), global
 // file flags for the scripts _start (3) and sub (4).

@@ -1,0 +1,21 @@
+#pragma once
+// The bytes of the records a run leaves in the save folder, built from their parts.
+#include "game/state_bytes.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+const std::string kReadSignature = "ReadData";
+const std::string kGlobalSignature = "BaseData";
+
+// One read-text record entry: the file name, its run count and its runs (first, last).
+inline std::string ReadEntry(const std::string& name, const std::vector<std::pair<int32_t, int32_t>>& runs)
+{
+    std::string entry = state_bytes::Text8(name) + state_bytes::Be32(static_cast<int64_t>(runs.size()));
+    for (const auto& [first, last] : runs) {
+        entry += state_bytes::Be32(first) + state_bytes::Be32(last);
+    }
+    return entry;
+}
