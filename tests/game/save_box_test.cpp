@@ -4,11 +4,16 @@
 #include "game/save_box.h"
 
 #include "box_test_support.h"
+#include "foundation/save.h"
 #include "game/kernel.h"
 #include "game/kernel_sound.h"
 #include "game/kernel_system.h"
 #include "game/main_window.h"
+#include "game/msg_log.h"
+#include "game/save_file.h"
 #include "game/save_info.h"
+#include "game/script.h"
+#include "game/slot_file.h"
 #include "platform/clock.h"
 #include "platform/file_dialog.h"
 #include "platform/message_loop.h"
@@ -20,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -290,7 +296,8 @@ private:
     std::atomic<uint32_t> now{0};
 };
 
-class SaveBoxTest : public BoxTest {
+// The screen over its own game, the system sounds written down.
+class SaveScreenTest : public BoxTest {
 protected:
     void SetUp() override
     {
@@ -350,8 +357,13 @@ protected:
     // Whether the display shows that colour at the rectangle's top-left corner.
     static bool Shows(const cRect& r, Colour colour) { return ScreenPixel(Display(), r.x + 1, r.y + 1) == colour; }
 
-    SlotKernel kernel;
     SoundLog sound;
+};
+
+// Slot headers from the stand-in kernel's table.
+class SaveBoxTest : public SaveScreenTest {
+protected:
+    SlotKernel kernel;
 };
 
 }  // namespace
@@ -609,4 +621,194 @@ TEST_F(SaveBoxTest, TheExtendedSlotImportsAnExistingFileAndEndsTheScreen)
                              [&] { ClickOn(SlotRect("EX")); },
                          });
     EXPECT_EQ(kernel.calls, std::vector<std::string>{"import " + folder.Engine("exported.sav")});
+}
+
+namespace {
+
+// The game the real kernel saves: a chapter title and a value; and another it moves on to.
+const char kMainScript[] = ".chapter 第一章\n?x = 5\n.chapter 第二章\n";
+const char kOtherScript[] = ".chapter 別\n?x = 9\n.chapter 別2\n";
+// The main game as a load restores it: the script goes on from the line of its last command.
+const char kMainRestored[] = "第一章|5|0|savebox_main.txt:0";
+
+// Where a slot file's tree begins: after the signature, thumbnail, title and date.
+size_t TreeOffset(const std::string& slotFile)
+{
+    constexpr size_t kTitleOffset = 8 + 260 * 195 * 3;
+    return kTitleOffset + 1 + static_cast<uint8_t>(slotFile.at(kTitleOffset)) + 1 + 14;
+}
+
+std::string WithBE32(std::string bytes, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        bytes.at(offset + i) = static_cast<char>(value >> (24 - 8 * i));
+    }
+    return bytes;
+}
+
+// The slot file with its tree changed by edit.
+std::string EditedSlot(const std::string& slotFile, const std::function<void(cSave::cData& game)>& edit)
+{
+    cStream in(const_cast<char*>(slotFile.data()), static_cast<uint32_t>(slotFile.size()));
+    cSaveInfo info;
+    cSave root;
+    EXPECT_TRUE(ReadSlotFile(in, info, root));
+    edit(*root.GetData().children.at(kSlotGameNode).Get());
+    cStream out;
+    EXPECT_TRUE(info.Write(out) && root.Save(out));
+    std::string bytes(out.GetSize(), '\0');
+    EXPECT_TRUE(out.Seek(cStream::kSeekStart, 0) && out.Read(bytes.data(), out.GetSize()));
+    return bytes;
+}
+
+// The screen over the real kernel, its slot files in a folder of the test's own.
+class SaveBoxFileTest : public SaveScreenTest {
+protected:
+    void SetUp() override
+    {
+        SaveScreenTest::SetUp();
+        gamebuilder::Game game = ScreenGame();
+        game.Script("savebox_main.txt", kMainScript);
+        game.Script("savebox_other.txt", kOtherScript);
+        Folder files("savebox-files");
+        WriteGame(game, files);
+        std::string data = files.relative + "/data";
+        std::replace(data.begin(), data.end(), '\\', '/');
+        TestGame::Get().LoadConfig("[PathMap]\r\n* = " + data + "/\\1\r\n[UserFlags]\r\nL001 = x\r\n");
+        SetSaveFolderForTest(folder.Engine("save"));
+        cKernelSystem::Instance()->Reset("");
+    }
+    void TearDown() override
+    {
+        cScript::Instance()->Stop();
+        SetSaveFolderForTest("");
+        SaveScreenTest::TearDown();
+    }
+
+    void StartAndStep(int n, const char* file)
+    {
+        ASSERT_TRUE(cScript::Instance()->Start(file));
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(cScript::Instance()->Step()) << "step " << i;
+        }
+    }
+
+    // Chapter, value, backlog and the line the script goes on with.
+    static std::string GameState()
+    {
+        int x = -1;
+        cKernelSystem::Instance()->GetValue("x", x);
+        cSave root;
+        root.SerializeChild("Script", *cScript::Instance());
+        const cSave::cData& at = *root.GetData().children.at("Script")->children.at("Data").Get();
+        return cKernelSystem::Instance()->GetChapter() + "|" + std::to_string(x) + "|" +
+               std::to_string(cMsgLog::Instance()->Count()) + "|" + at.GetString("Name") + ":" +
+               std::to_string(at.GetInt("Line"));
+    }
+
+    // Every file of a folder under the test's own by name, with its bytes.
+    std::map<std::string, std::string> Files(const std::string& relative) const
+    {
+        std::map<std::string, std::string> files;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Utf8(relative), ignored)) {
+            files[entry.path().filename().string()] = ReadBytes(entry.path().string());
+        }
+        return files;
+    }
+
+    // The next file dialog answered by an input script's line.
+    void AnswerFileDialog(const std::string& relative)
+    {
+        ASSERT_TRUE(platform::StartInputScriptText(window, "file " + folder.Utf8(relative) + "\n"));
+    }
+
+    TempFolder folder;
+};
+
+}  // namespace
+
+TEST_F(SaveBoxFileTest, AnExportedGameComesBackThroughTheInputScriptsFileAnswers)
+{
+    StartAndStep(2, "savebox_main.txt");
+    std::filesystem::create_directories(folder.Utf8("out"));
+    folder.WriteUtf8("out/game.sav", "an older file of that name");
+    AnswerFileDialog("out/game.sav");
+    Run(cSaveBox::kSave, {
+                             [&] { ClickOn(SlotRect("EX")); },
+                             [&] { EXPECT_TRUE(Shows(kNowhere, Colour{255, 255, 255})) << "the white flash of a save"; },
+                             [&] { Cancel(); },
+                         });
+    const auto out = Files("out");
+    ASSERT_EQ(out.size(), 1u) << "nothing beside the exported file";
+    EXPECT_EQ(out.begin()->second.substr(0, 8), "VeskVosk");
+    EXPECT_TRUE(Files("save").empty()) << "no slot written";
+
+    StartAndStep(2, "savebox_other.txt");
+    ASSERT_NE(GameState(), kMainRestored);
+    sound.played.clear();
+    AnswerFileDialog("out/game.sav");
+    Run(cSaveBox::kLoad, {[&] { ClickOn(SlotRect("EX")); }});
+    EXPECT_EQ(GameState(), kMainRestored);
+    EXPECT_FALSE(events->IsActive()) << "a loaded game ends every frame loop";
+    EXPECT_EQ(sound.played, std::vector<int>{11});
+    EXPECT_TRUE(Shows(SlotRect("F0"), kBlack));
+}
+
+TEST_F(SaveBoxFileTest, ACraftedFileIsRefusedWithTheGameAndEverySlotAsTheyWere)
+{
+    StartAndStep(2, "savebox_main.txt");
+    {
+        platform::ManualClock clock;
+        platform::SetClockHook(&clock);
+        EXPECT_TRUE(cKernel::Instance()->Save(3));
+        EXPECT_TRUE(cKernel::Instance()->Save(-1));
+        platform::SetClockHook(nullptr);
+    }
+    const std::string good = folder.ReadUtf8("save/save003.sav");
+    const size_t tree = TreeOffset(good);
+    const size_t titleOffset = 8 + 260 * 195 * 3;
+    std::string longerTitle = good;
+    longerTitle[titleOffset] = static_cast<char>(good[titleOffset] + 4);
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut in the thumbnail", good.substr(0, 5000)},
+        {"cut in the tree", good.substr(0, good.size() - 3)},
+        {"a title longer than its bytes", longerTitle},
+        // The root's count of values, of children, and its one child's length.
+        {"a count beyond any tree", WithBE32(good, tree, 0xFFFFFFFF)},
+        {"a child that is not there", WithBE32(good, tree + 8, 2)},
+        {"a child longer than the file", WithBE32(good, tree + 8 + 4 + 1 + 8, 0x7FFFFFFF)},
+        {"backlog entries that are not there",
+         EditedSlot(good,
+                    [](cSave::cData& game) {
+                        cSave::cData log;
+                        log.ints["Size"] = 4;
+                        game.children.at(kSlotMsg)->children["Log"] = smart_ptr<cSave::cData>(new cSave::cData(log));
+                    })},
+        {"another signature", "VeskVosX" + good.substr(8)},
+        {"foreign bytes", "PK\x03\x04" + std::string(good.size() - 4, '\x5A')},
+    };
+    StartAndStep(2, "savebox_other.txt");
+    const std::string running = GameState();
+    const auto slots = Files("save");
+    ASSERT_EQ(slots.size(), 2u);
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        sound.played.clear();
+        folder.WriteUtf8("crafted.sav", bytes);
+        AnswerFileDialog("crafted.sav");
+        Run(cSaveBox::kLoad, {
+                                 [&] { ClickOn(SlotRect("EX")); },
+                                 [&] { Cancel(); },
+                             });
+        EXPECT_EQ(GameState(), running);
+        EXPECT_TRUE(events->IsActive());
+        EXPECT_EQ(Files("save"), slots);
+        EXPECT_EQ(sound.played, std::vector<int>{14}) << "only the cancel's sound";
+    }
+    // The file they were made from loads.
+    folder.WriteUtf8("crafted.sav", good);
+    AnswerFileDialog("crafted.sav");
+    Run(cSaveBox::kLoad, {[&] { ClickOn(SlotRect("EX")); }});
+    EXPECT_EQ(GameState(), kMainRestored);
 }
