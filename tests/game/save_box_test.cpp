@@ -14,14 +14,13 @@
 #include "game/save_info.h"
 #include "game/script.h"
 #include "game/slot_file.h"
+#include "paced_steps.h"
 #include "platform/clock.h"
 #include "platform/file_dialog.h"
-#include "platform/message_loop.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -33,6 +32,7 @@ namespace {
 
 using fixtures::Colour;
 using fixtures::Picture;
+using Step = PacedSteps::Step;
 
 const Colour kSaveBase = Colour::Rgb(0x203040);
 const Colour kLoadBase = Colour::Rgb(0x402030);
@@ -259,43 +259,6 @@ public:
     std::vector<int> played;
 };
 
-using Step = std::function<void()>;
-
-// The clock while the screen runs: each paced presentation, which sleeps before it shows the
-// display screen, runs the next step instead of waiting. Past the last step the screen is
-// cancelled, and that is counted as an overrun.
-class FrameSteps final : public platform::ClockHook {
-public:
-    explicit FrameSteps(std::vector<Step> steps) : steps(std::move(steps)) { platform::SetClockHook(this); }
-    ~FrameSteps() { platform::SetClockHook(nullptr); }
-
-    uint32_t Now() override { return now; }
-    void Sleep(uint32_t ms) override
-    {
-        now += ms;
-        if (ms == 0) {
-            return;
-        }
-        if (next < steps.size()) {
-            steps[next++]();
-            return;
-        }
-        // A screen that does not leave when cancelled is stopped by disabling input.
-        if (++overrun > 3) {
-            cEvents::Instance()->SetEnabled(false);
-        }
-        platform::PostMessage(cMainWindow::Instance()->GetHandle().Get(), platform::kWmCommand, CANCEL, 0);
-    }
-
-    size_t left() const { return steps.size() - next; }
-    int overrun = 0;
-
-private:
-    std::vector<Step> steps;
-    size_t next = 0;
-    std::atomic<uint32_t> now{0};
-};
-
 // The screen over its own game, the system sounds written down.
 class SaveScreenTest : public BoxTest {
 protected:
@@ -317,7 +280,7 @@ protected:
     // last one.
     void Run(int mode, std::vector<Step> steps)
     {
-        FrameSteps frames(std::move(steps));
+        PacedSteps frames(std::move(steps));
         EXPECT_TRUE(cSaveBox::Instance()->Run(mode));
         EXPECT_EQ(frames.left(), 0u) << "steps never reached";
         EXPECT_EQ(frames.overrun, 0) << "the screen was still running after the last step";
