@@ -4,12 +4,14 @@
 #include "box_test_support.h"
 #include "foundation/save.h"
 #include "game/kernel_sound.h"
+#include "game/kernel_system.h"
 #include "game/kernel_view_impl.h"
 #include "game/msg.h"
 #include "game/msg_box.h"
 #include "game/msg_log.h"
 #include "game/recording_kernel.h"
 #include "platform/clock.h"
+#include "sound_log.h"
 #include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,7 @@ protected:
     void TearDown() override
     {
         cMsgBox::InstallForTest(nullptr);
+        cKernelSystem::Instance()->SetChapter("");
         cKernelSound::Instance()->StopVoice();
         events->SetEnabled(true);
         BoxTest::TearDown();
@@ -541,6 +544,36 @@ TEST_F(KernelViewLoops, SkipAutoAndCancelSetTheModesAndTheFrameGoesNoFurther)
         EXPECT_EQ(view->HandleSystemKeys(), c.handled) << c.what;
         EXPECT_EQ(view->skip, c.skipAfter) << c.what;
         EXPECT_EQ(view->autoMode, c.autoAfter) << c.what;
+    }
+}
+
+// Each in-game command with and without a chapter title, by the system sounds it plays. Every
+// screen opened is left with Escape, which plays the screen's own sound 14 (so a load screen
+// opened silently leaves one 14); the window hidden comes back with it, with sound 6.
+TEST_F(KernelViewLoops, EachInGameCommandPlaysItsSoundAndOpensItsScreen)
+{
+    struct Case {
+        const char* word;
+        bool chapter;
+        std::vector<int> sounds;
+    };
+    const Case cases[] = {
+        {"HIDE", false, {7, 6}}, {"LOG", false, {14, 14}}, {"AUTO", false, {5}},    {"SKIP", false, {5}},
+        {"SAVE", true, {14, 14}}, {"SAVE", false, {}},       {"LOAD", true, {14, 14}}, {"LOAD", false, {14}},
+    };
+    ShowScene("black.png");
+    cMsgLog::Instance()->Add(cMsgLog::cData());
+    kernel.recording.emptySlots = true;
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.word) + (c.chapter ? " with a chapter" : "");
+        SoundLog sound;
+        cKernelSystem::Instance()->SetChapter(c.chapter ? "一" : "");
+        Player player(window);
+        player.Key(100, "Escape");
+        ASSERT_TRUE(PostCommandWord(c.word)) << what;
+        ASSERT_TRUE(events->Poll(GAMEMODE_MESSAGE)) << what;
+        EXPECT_TRUE(view->HandleSystemKeys()) << what;
+        EXPECT_EQ(sound.played, c.sounds) << what;
     }
 }
 

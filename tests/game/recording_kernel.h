@@ -13,7 +13,8 @@
 // Stands in for the kernel while it lives: writes down every message, command, choice and
 // assignment the interpreter asks for, one text per call, and keeps the variables itself.
 // Commands whose word is "fail" fail; saving and loading by slot go to onSave and onLoad, and
-// are not expected without them; there is a quick save when quickSave is set.
+// are not expected without them; slot headers are asked for only when emptySlots is set, and
+// every slot is empty then; there is a quick save when quickSave is set.
 class RecordingKernel final : public cKernel {
 public:
     RecordingKernel() { cKernel::InstallForTest(this); }
@@ -73,9 +74,9 @@ public:
     bool Load(int slot) override { return onLoad ? onLoad(slot) : Unexpected(); }
     bool SaveToFile(const char*) override { return Unexpected(); }
     bool LoadFromFile(const char*) override { return Unexpected(); }
-    bool GetSaveInfo(cSaveInfo&, int) override { return Unexpected(); }
+    bool GetSaveInfo(cSaveInfo&, int) override { return emptySlots ? false : Unexpected(); }
     bool HasQuickSave() override { return quickSave; }
-    int GetLatestSlot() override { return Unexpected(); }
+    int GetLatestSlot() override { return emptySlots ? -1 : Unexpected(); }
 
     std::vector<std::string> calls;
     std::vector<std::string> seen;
@@ -83,6 +84,7 @@ public:
     int choice = 0;
     bool messageResult = true;
     bool quickSave = false;
+    bool emptySlots = false;
     std::function<void()> onMessage;
     std::function<void()> onSelect;
     std::function<bool(int)> onSave;

@@ -1,0 +1,29 @@
+#pragma once
+#include "game/kernel_sound.h"
+
+#include <cstdint>
+#include <vector>
+
+// Writes down the system sounds; plays nothing.
+class SoundLog final : public cKernelSound {
+public:
+    SoundLog() { cKernelSound::InstallForTest(this); }
+    ~SoundLog() override { cKernelSound::InstallForTest(nullptr); }
+    void PlaySystemSE(int number) override { played.push_back(number); }
+    bool PlayVoice(const char*) override { return true; }
+    bool StopVoice() override { return true; }
+    bool IsVoicePlaying() override { return false; }
+    bool Update() override { return true; }
+    void SetBGMVolume(uint32_t) override {}
+    void SetENVVolume(uint32_t) override {}
+    void SetVoiceVolume(int32_t) override {}
+    void SetSEVolume(int32_t) override {}
+    void ApplyVolumes() override {}
+    bool CmdBGM(const char*) override { return true; }
+    bool CmdENV(const char*) override { return true; }
+    bool CmdSE(const char*) override { return true; }
+    void StopAll() override {}
+    void Serialize(cSave&, bool) override {}
+
+    std::vector<int> played;
+};
