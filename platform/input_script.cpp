@@ -155,12 +155,17 @@ using Step = std::function<void()>;
 struct TimedStep {
     int at = 0;                  // ms from the script's start, or from the step before it
     bool afterPrevious = false;
-    uint64_t previousTaken = 0;  // CountEmptyPeeks when the step before ran
+    uint64_t previousTaken = 0;  // CountEmptyPeeks when the step before ran, or the script started
     Step step;
 };
 
-// How often a step that waits for the program to take the messages of the one before looks again.
+// How often a step that waits for the program to settle looks again.
 constexpr int kPaceRetryMs = 10;
+// How many times the program must have found its queue empty since the step before: once for
+// taking that step's messages, and then enough for whatever the messages started (a question,
+// a load unwinding to the run loop, the next message) to have reached the loop that waits for
+// the player, whose first passes may not yet take input as the player's.
+constexpr uint64_t kSettleLooks = 8;
 
 bool ParseLine(WindowId window, const std::string& line, TimedStep& timed)
 {
@@ -272,8 +277,8 @@ bool ParseLine(WindowId window, const std::string& line, TimedStep& timed)
 }
 
 // Runs the step at its time, then starts the clock of the step after it when that one counts
-// from it. Such a step also waits until the program has taken the messages the step before it
-// queued, so two steps never reach the program in one batch, however slowly it runs.
+// from it. Such a step also waits until the program has settled after the step before it, so
+// two steps never reach the program in one batch, however slowly it runs.
 void ScheduleStep(const QPointer<QWidget>& guard, const std::shared_ptr<std::vector<TimedStep>>& steps, size_t i,
                   int delay)
 {
@@ -282,7 +287,7 @@ void ScheduleStep(const QPointer<QWidget>& guard, const std::shared_ptr<std::vec
             return;
         }
         TimedStep& timed = (*steps)[i];
-        if (timed.afterPrevious && i > 0 && CountEmptyPeeks() == timed.previousTaken) {
+        if (timed.afterPrevious && CountEmptyPeeks() - timed.previousTaken < kSettleLooks) {
             ScheduleStep(guard, steps, i, kPaceRetryMs);
             return;
         }
@@ -330,6 +335,9 @@ bool StartInputScriptText(WindowId window, const std::string& text)
     }
     // Steps of one time run in file order: Qt fires equal single-shot timers in creation order.
     QPointer<QWidget> guard(widget);
+    if (!steps->empty()) {
+        steps->front().previousTaken = CountEmptyPeeks();
+    }
     for (size_t i = 0; i < steps->size(); ++i) {
         if (i == 0 || !(*steps)[i].afterPrevious) {
             ScheduleStep(guard, steps, i, (*steps)[i].at);

@@ -20,11 +20,12 @@
 //   <ms> text <control id> <file>           writes the text of the window's control (CP932)
 //   <ms> grab <file>                        writes what the window shows as a PNG picture
 // Times count from the start of the script. A time written "+<ms>" counts from when the step
-// before it ran instead, and the step also waits until the program has taken every message the
-// step before it queued: a chain of such steps reaches the program one at a time, however late
-// or slowly it takes its messages. Points are in client (game) coordinates, and a click
-// lands on the control under the point when there is one. A path runs to the end of its line,
-// blanks inside it included. Key names:
+// before it ran (or the script started) instead, and the step also waits until the program has
+// since looked for input and found none eight times: it has taken the messages of the step
+// before and settled in the loop that waits for the player. A chain of such steps reaches the
+// program one at a time, however slowly it runs. Points are in client (game) coordinates, and
+// a click lands on the control under the point when there is one. A path runs to the end of its
+// line, blanks inside it included. Key names:
 // Return Space Escape Backspace Tab Home End PageUp PageDown Insert Delete Left Right Up Down
 // Apps Shift Control Alt F1..F12 A..Z 0..9 Numpad0..Numpad9 NumpadMultiply NumpadAdd
 // NumpadSubtract NumpadDecimal NumpadDivide.

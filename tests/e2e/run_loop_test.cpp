@@ -1,13 +1,16 @@
-// The run loop while the player acts: the return to the title and closing the window unwind a
-// frame loop back to it, and a second copy of the game hands over to the first.
+// The run loop while the player acts: messages and a choice, a quick load, the return to the
+// title and closing the window unwind a frame loop back to it, and a second copy of the game
+// hands over to the first.
 #include "e2e/game_process.h"
 #include "e2e/records.h"
 #include "foundation/stream.h"
 #include "graphics/decoders/image_loader.h"
 #include "graphics/image.h"
+#include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -70,6 +73,90 @@ std::string GlobalData(int32_t count, int32_t other)
     return kGlobalSignature + IntNode({{"UG001", count}, {"UG002", other}});
 }
 
+// Whether bytes hold part as a run of bytes.
+bool Holds(const std::string& bytes, const std::string& part)
+{
+    return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+}
+
+// A string entry of a save-tree node: key length, key, value length (16 bits), value.
+std::string StringEntry(const std::string& key, const std::string& value)
+{
+    const auto size = static_cast<uint16_t>(value.size());
+    return state_bytes::Text8(key) + static_cast<char>(size >> 8) + static_cast<char>(size & 0xFF) + value;
+}
+
+// The slot file header: signature, a 260 x 195 thumbnail of three bytes a pixel, the title and
+// the date, each after its length byte; the save tree follows.
+constexpr size_t kThumbnailBytes = 260 * 195 * 3;
+const std::string kSlotSignature = "VeskVosk";
+
+// Text shows at once and without a cross-fade, so the first Return on a message moves on.
+void ShowTextAtOnce(const GameFolder& folder)
+{
+    folder.Write("VeskVosk.ini", "[VIEW]\r\nSpeedReaded=4\r\nSpeedNoReaded=4\r\nNoEffect=1\r\n");
+}
+
+// A message, a choice of two, and three more lines of play with a quick save at the second
+// message and a quick load at the third. The load puts the game back at the second message's
+// first line; the step the load interrupted still finishes its line, so the assignment whose
+// arrival showed the third message runs against the loaded game. Every line runs as many
+// times as count says: 1 + 1 + 10 + 100 before the game goes on from the load, then 10 + 100.
+TEST(RunLoop, QuickLoadResumesAtTheSavedMessage)
+{
+    gamebuilder::Game game = WaitingGame();
+    gamebuilder::AddStandardInterface(game);
+    game.Script("_start.txt",
+                ".chapter 第一章\n"              // 0
+                "?$count = 1\n"                  // 1
+                "最初の文章。\n"                  // 2
+                ".SELECT\n"                      // 3
+                "右へ\n"                          // 4
+                "左へ\n"                          // 5
+                ".CASE 1\n"                      // 6
+                "?$other = 1\n"                  // 7
+                ".CASE 2\n"                      // 8
+                "?$other = 2\n"                  // 9
+                ".END\n"                         // 10
+                "?$count = $count + 1\n"         // 11
+                "二つ目の文章。\n"                // 12 quick save here
+                "?$count = $count + 10\n"        // 13
+                "三つ目の文章。\n"                // 14 quick load here
+                "?$count = $count + 100\n");     // 15
+    GameFolder folder(game);
+    ShowTextAtOnce(folder);
+    // Two choices stand in rows 26 pixels high from y = 184; the second is "左へ".
+    GameProcess run(folder, "+0 key Return\n"
+                            "+0 click 400 223\n"
+                            "+0 key Insert shift\n"
+                            "+0 key Return\n"
+                            "+0 key Delete shift\n"
+                            "+0 key Return\n"
+                            // Still running: the second message was shown again.
+                            "+0 grab " + folder.Path("third.png") + "\n"
+                            "+0 key Return\n");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_TRUE(folder.Exists("third.png"));
+    EXPECT_EQ(folder.Read("save/global.dat"), GlobalData(222, 2));
+
+    const std::string slot = folder.Read("save/quick1.sav");
+    ASSERT_GT(slot.size(), kSlotSignature.size() + kThumbnailBytes);
+    EXPECT_EQ(slot.substr(0, kSlotSignature.size()), kSlotSignature);
+    const size_t titleAt = kSlotSignature.size() + kThumbnailBytes;
+    EXPECT_EQ(slot.substr(titleAt, 7), state_bytes::Text8("第一章"));
+    EXPECT_EQ(slot[titleAt + 7], 14);  // "yy/mm/dd.hh:mm"
+    const std::string tree = slot.substr(titleAt + 8 + 14);
+    EXPECT_TRUE(Holds(tree, StringEntry("Chapter", "第一章")));
+    EXPECT_TRUE(Holds(tree, StringEntry("Name", "_start.txt")));
+    EXPECT_TRUE(Holds(tree, state_bytes::Text8("LastLine") + Be32(12)));
+    EXPECT_FALSE(folder.Exists("save/quick2.sav"));
+
+    // The choice lines and the ".CASE 1" that ended them were read; the skip to the chosen case
+    // passed lines 6 to 8 unread.
+    EXPECT_EQ(folder.Read("save/readed.dat"),
+              kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 6}, {9, 15}}));
+}
+
 // The wait leaves as input goes off, the step returns, and the run loop turns input back on and
 // goes on with the configured start script, whose own wait then holds until the player quits.
 // The scene shown before is gone: the title starts from a black display.
@@ -93,10 +180,10 @@ TEST(RunLoop, ReturnToTitleRunsTheConfiguredStartScript)
     AssignFunctionKeys(folder);
     GameProcess run(folder, LogQuestions(folder) +
                                 "answer ok\nanswer yes\n"
-                                "200 grab " + folder.Path("before.png") + "\n"
-                                "+100 key F7\n"
-                                "+500 grab " + folder.Path("after.png") + "\n"
-                                "+100 key F6\n");
+                                "+0 grab " + folder.Path("before.png") + "\n"
+                                "+0 key F7\n"
+                                "+0 grab " + folder.Path("after.png") + "\n"
+                                "+0 key F6\n");
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(folder.Read("boxes.txt"), kTitleQuestion + kQuitQuestion);
     EXPECT_EQ(MiddleColour(folder, "before.png"), kScene);
@@ -125,8 +212,8 @@ TEST_P(DeclinedQuestionKeepsPlaying, AtTheSamePlace)
     game.Script("title.txt", "?$other = 1\n");
     GameFolder folder(game);
     AssignFunctionKeys(folder);
-    GameProcess run(folder, LogQuestions(folder) + "answer " + c.answer + "\n300 key " + c.key +
-                                "\n+300 click 400 300\n");
+    GameProcess run(folder, LogQuestions(folder) + "answer " + c.answer + "\n+0 key " + c.key +
+                                "\n+0 click 400 300\n");
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(folder.Read("boxes.txt"), c.question);
     EXPECT_EQ(folder.Read("save/global.dat"), GlobalData(2, 0));
@@ -142,7 +229,7 @@ TEST(RunLoop, QuitThroughTheCloseConfirmationShutsDown)
 {
     GameFolder folder(WaitingGame());
     AssignFunctionKeys(folder);
-    GameProcess run(folder, LogQuestions(folder) + "answer yes\n300 key F6\n");
+    GameProcess run(folder, LogQuestions(folder) + "answer yes\n+0 key F6\n");
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(folder.Read("boxes.txt"), kQuitQuestion);
     EXPECT_EQ(folder.Read("save/global.dat"), GlobalData(1, 0));

@@ -155,6 +155,15 @@ std::string TakeKeyBatches(int rounds)
     return batches;
 }
 
+// However long it has been due, a "+" step waits for the program's eighth look at an empty queue.
+TEST_F(InputScript, PlusTimeStepWaitsForThePumpToSettle)
+{
+    ASSERT_TRUE(StartInputScriptText(window, "+0 key A\n"));
+    usleep(50000);
+    EXPECT_EQ(TakeKeyBatches(7), "");
+    EXPECT_EQ(TakeKeyBatches(200), "A|");
+}
+
 // A step after a "+" time waits for the one before it, however early its own time is, and
 // reaches the pump in a batch of its own even when both are due at once.
 TEST_F(InputScript, PlusTimeStepsArriveOneBatchAtATime)
