@@ -56,14 +56,14 @@ TEST(SaveScreen, SavedFromTheMessageWindowAndLoadedFromThePopUpMenu)
     const gamebuilder::Layout load = sample::SaveLayout(false);
     const std::string input =
         "menu " + std::to_string(kMenuLoad) + "\n" +
-        "1500 click " + MiddleOf(gamebuilder::MessageWindowLayout(), "SPOT:SAVE:mask") + "\n" +
-        "3000 click " + MiddleOf(save, "RECT:F0") + "\n" +
-        "4500 click " + MiddleOf(save, "SPOT:EXIT:mask") + "\n" +
-        "6000 click " + text + "\n" +       // on to the count and the second message
-        "7500 click 400 300 right\n" +      // the pop-up menu, answered with its load item
-        "9000 click " + MiddleOf(load, "RECT:F0") + "\n" +
-        "10500 click " + text + "\n" +      // the first message again, then the count
-        "12000 click " + text + "\n";       // past the second message: the script ends
+        "+1500 click " + MiddleOf(gamebuilder::MessageWindowLayout(), "SPOT:SAVE:mask") + "\n" +
+        "+1500 click " + MiddleOf(save, "RECT:F0") + "\n" +
+        "+1500 click " + MiddleOf(save, "SPOT:EXIT:mask") + "\n" +
+        "+1500 click " + text + "\n" +       // on to the count and the second message
+        "+1500 click 400 300 right\n" +      // the pop-up menu, answered with its load item
+        "+1500 click " + MiddleOf(load, "RECT:F0") + "\n" +
+        "+1500 click " + text + "\n" +      // the first message again, then the count
+        "+1500 click " + text + "\n";       // past the second message: the script ends
     GameProcess run(folder, input);
     EXPECT_EQ(run.Wait(), 0);
 

@@ -610,11 +610,7 @@ protected:
         gamebuilder::Game game = ScreenGame();
         game.Script("savebox_main.txt", kMainScript);
         game.Script("savebox_other.txt", kOtherScript);
-        Folder files("savebox-files");
-        WriteGame(game, files);
-        std::string data = files.relative + "/data";
-        std::replace(data.begin(), data.end(), '\\', '/');
-        TestGame::Get().LoadConfig("[PathMap]\r\n* = " + data + "/\\1\r\n[UserFlags]\r\nL001 = x\r\n");
+        TestGame::Get().LoadConfig(WriteBoxGame(game, "savebox-files") + "[UserFlags]\r\nL001 = x\r\n");
         SetSaveFolderForTest(folder.Engine("save"));
         cKernelSystem::Instance()->Reset("");
     }
