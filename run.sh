@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja
 cmake --build build --target VeskVosk sample-game
 # The game folder's VeskVosk links to the built program: started through it, the program reads
 # that folder's data and keeps its saves and settings there.
