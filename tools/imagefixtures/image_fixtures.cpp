@@ -80,8 +80,9 @@ std::string PackRow(const PngImage& image, size_t row)
         return out;
     }
     if (image.depth >= 8) {
+        out.resize(n);
         for (size_t i = 0; i < n; ++i) {
-            out += char(s[i]);
+            out[i] = char(s[i]);
         }
         return out;
     }
@@ -109,17 +110,20 @@ std::string FilteredRows(const PngImage& image)
         std::string raw = PackRow(image, y);
         if (previous.empty()) {
             previous.assign(raw.size(), '\0');
+            out.reserve((raw.size() + 1) * image.height);
         }
         int type = image.filter == kCycleFilters ? int(y % 5) : image.filter;
         out += char(type);
+        const size_t at = out.size();
+        out.resize(at + raw.size());
         for (size_t i = 0; i < raw.size(); ++i) {
             int a = i >= bpp ? uint8_t(raw[i - bpp]) : 0;
             int b = uint8_t(previous[i]);
             int c = i >= bpp ? uint8_t(previous[i - bpp]) : 0;
             int predicted = type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : type == 4 ? Paeth(a, b, c) : 0;
-            out += char(uint8_t(raw[i]) - predicted);
+            out[at + i] = char(uint8_t(raw[i]) - predicted);
         }
-        previous = raw;
+        previous.swap(raw);
     }
     return out;
 }

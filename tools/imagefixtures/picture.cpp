@@ -187,11 +187,12 @@ PngImage Picture::Png() const
     png.height = uint32_t(height);
     const bool opaque = Opaque();
     png.colourType = opaque ? 2 : 6;
-    png.samples.reserve(rgba.size());
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        png.samples.insert(png.samples.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-        if (!opaque) {
-            png.samples.push_back(rgba[i + 3]);
+    const size_t channels = opaque ? 3 : 4;
+    png.samples.resize(rgba.size() / 4 * channels);
+    uint16_t* out = png.samples.data();
+    for (size_t i = 0; i < rgba.size(); i += 4, out += channels) {
+        for (size_t k = 0; k < channels; ++k) {
+            out[k] = rgba[i + k];
         }
     }
     return png;
