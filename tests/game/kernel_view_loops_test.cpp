@@ -239,6 +239,8 @@ protected:
             game.Image("map/icon/公園.mng", gamebuilder::MapIcon("公園"));
             game.Image("menu.mng", ImageMenu());
             game.Sound("voice/v1.ogg", gamebuilder::Tone{.ms = 200});
+            // Plays far longer than any test waits for it, however slowly the machine runs.
+            game.Sound("voice/long.ogg", gamebuilder::Tone{.ms = 60000, .channels = 1, .rate = 8000});
             return BoxTest::WriteBoxGame(game, "loops");
         }();
         return config;
@@ -378,14 +380,19 @@ TEST_F(KernelViewLoops, AutoModeLeavesAVoicedMessageWhenItsVoiceEnds)
     gOption.WaitByPage = 1000;  // far beyond the voice
     view->autoMode = true;
     Player player(window);
+    // The voice ends when the third frame has seen it playing, wherever the mixer has got to.
     std::vector<bool> playing;
-    player.onFrame = [&] { playing.push_back(cKernelSound::Instance()->IsVoicePlaying()); };
-    ASSERT_TRUE(cKernelSound::Instance()->PlayVoice("v1"));
-    SetMessage("はい。", "v1");
+    player.onFrame = [&] {
+        playing.push_back(cKernelSound::Instance()->IsVoicePlaying());
+        if (playing.size() == 3) {
+            cKernelSound::Instance()->StopVoice();
+        }
+    };
+    ASSERT_TRUE(cKernelSound::Instance()->PlayVoice("long"));
+    SetMessage("はい。", "long");
     EXPECT_TRUE(view->RunMessage());
-    ASSERT_FALSE(playing.empty());
-    EXPECT_TRUE(playing.front()) << "the voice played while the message waited";
-    EXPECT_FALSE(cKernelSound::Instance()->IsVoicePlaying());
+    ASSERT_GE(playing.size(), 3u);
+    EXPECT_EQ(std::count(playing.begin(), playing.begin() + 3, true), 3) << "the voice played while the message waited";
     EXPECT_LT(player.Elapsed(), 100000u);
 }
 
