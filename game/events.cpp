@@ -11,6 +11,7 @@
 #include "game/settings_dialog.h"
 #include "graphics/screen.h"
 #include "platform/clock.h"
+#include "platform/input_script.h"
 #include "platform/joystick.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
@@ -238,6 +239,8 @@ public:
         if (!alive) {
             return false;
         }
+        // End-to-end runs wait for a poll of a kind before they send the input it should read.
+        platform::NoteInputPoll(mode);
         if (!DrainMessages(mode, true)) {
             return false;
         }

@@ -5,23 +5,26 @@
 #include "platform/file_dialog.h"
 #include "platform/file_system.h"
 #include "platform/folder_dialog.h"
+#include "platform/input_script_sheet.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
+#include "platform/pointer.h"
 #include "platform/window_host.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -155,7 +158,7 @@ using Step = std::function<void()>;
 struct TimedStep {
     int at = 0;                  // ms from the script's start, or from the step before it
     bool afterPrevious = false;
-    uint64_t previousTaken = 0;  // CountEmptyPeeks when the step before ran, or the script started
+    uint64_t previousTaken = 0;  // CountEmptyPeeks when the step before ran, or its part began
     Step step;
 };
 
@@ -167,12 +170,65 @@ constexpr int kPaceRetryMs = 10;
 // the player, whose first passes may not yet take input as the player's.
 constexpr uint64_t kSettleLooks = 8;
 
-bool ParseLine(WindowId window, const std::string& line, TimedStep& timed)
+struct Await {
+    enum class Kind { Poll, Pointer, File, Sheet };
+    Kind kind = Kind::Poll;
+    int poll = 0;
+    std::string path;
+    int every = 0;  // ms between repeats of the step; 0 without one
+    Step repeat;
+};
+
+bool ParseLine(WindowId window, const std::string& line, TimedStep& timed, std::optional<Await>& await);
+
+bool ParseAwait(WindowId window, std::istringstream& in, std::optional<Await>& await)
+{
+    Await result;
+    std::string kind;
+    in >> kind;
+    if (kind == "file") {
+        result.kind = Await::Kind::File;
+        result.path = RestOfLine(in);
+        if (result.path.empty() || result.path[0] != '/') {
+            return false;
+        }
+        await = result;
+        return true;
+    }
+    if (kind == "poll") {
+        if (!(in >> result.poll) || result.poll < 0) {
+            return false;
+        }
+    } else if (kind == "pointer") {
+        result.kind = Await::Kind::Pointer;
+    } else if (kind == "sheet") {
+        result.kind = Await::Kind::Sheet;
+    } else {
+        return false;
+    }
+    std::string word;
+    if (in >> word) {
+        TimedStep repeat;
+        std::optional<Await> nested;
+        if (word != "every" || !(in >> result.every) || result.every < 1 ||
+            !ParseLine(window, "0 " + RestOfLine(in), repeat, nested) || !repeat.step) {
+            return false;
+        }
+        result.repeat = std::move(repeat.step);
+    }
+    await = result;
+    return true;
+}
+
+bool ParseLine(WindowId window, const std::string& line, TimedStep& timed, std::optional<Await>& await)
 {
     std::istringstream in(line);
     std::string first;
     if (!(in >> first)) {
         return true;  // blank
+    }
+    if (first == "await") {
+        return ParseAwait(window, in, await);
     }
     if (first == "answer") {
         std::string value;
@@ -245,6 +301,26 @@ bool ParseLine(WindowId window, const std::string& line, TimedStep& timed)
         step = [=] { WriteControlText(window, static_cast<uint16_t>(id), path); };
         return true;
     }
+    if (verb == "sheet") {
+        std::string action;
+        in >> action;
+        if (action == "grab") {
+            std::string path = RestOfLine(in);
+            step = [path] { GrabNewestSheet(path); };
+            return !path.empty();
+        }
+        int32_t index = -1;
+        if (action == "page" && in >> index && index >= 0) {
+            step = [index] { ShowNewestSheetPage(index); };
+            return true;
+        }
+        std::string button;
+        if (action == "press" && in >> button && (button == "ok" || button == "cancel")) {
+            step = [ok = button == "ok"] { PressNewestSheetButton(ok); };
+            return true;
+        }
+        return false;
+    }
     if (verb == "grab") {
         std::string path = RestOfLine(in);
         if (path.empty()) {
@@ -276,30 +352,150 @@ bool ParseLine(WindowId window, const std::string& line, TimedStep& timed)
     return false;
 }
 
-// Runs the step at its time, then starts the clock of the step after it when that one counts
-// from it. Such a step also waits until the program has settled after the step before it, so
-// two steps never reach the program in one batch, however slowly it runs.
-void ScheduleStep(const QPointer<QWidget>& guard, const std::shared_ptr<std::vector<TimedStep>>& steps, size_t i,
-                  int delay)
-{
-    QTimer::singleShot(delay, guard.data(), [guard, steps, i] {
-        if (!guard) {
+// The steps after an await, or from the start of the script for the first.
+struct Segment {
+    std::optional<Await> await;
+    std::vector<TimedStep> steps;
+};
+
+class ScriptRun;
+std::vector<ScriptRun*> runs;
+
+// Runs the segments in turn, as a child of the window, so that nothing runs once it is gone.
+class ScriptRun : public QObject {
+public:
+    ScriptRun(QWidget* widget, std::vector<Segment> parts) : QObject(widget), segments(std::move(parts))
+    {
+        runs.push_back(this);
+        connect(&ticker, &QTimer::timeout, this, [this] { Tick(); });
+        Begin(0);
+    }
+    ~ScriptRun() override { runs.erase(std::find(runs.begin(), runs.end(), this)); }
+
+    // Every poll is seen, however short, so an await counts the program's polls exactly; the
+    // steps it releases send their input before the poll reads its events.
+    void OnPoll(int kind)
+    {
+        if (ticker.isActive() && segments[current].await->kind == Await::Kind::Poll &&
+            segments[current].await->poll == kind) {
+            ticker.stop();
+            RunSteps(true);
+        }
+    }
+
+private:
+    static constexpr int kTickMs = 10;
+
+    void Begin(size_t index)
+    {
+        current = index;
+        if (index >= segments.size()) {
             return;
         }
-        TimedStep& timed = (*steps)[i];
+        if (!segments[index].await) {
+            RunSteps(false);
+            return;
+        }
+        setsAtStart = CountCursorSets();
+        sinceRepeat.start();
+        ticker.start(kTickMs);
+    }
+
+    void Tick()
+    {
+        const Await& await = *segments[current].await;
+        if (Holds(await)) {
+            ticker.stop();
+            RunSteps(true);
+            return;
+        }
+        if (await.repeat && sinceRepeat.elapsed() >= await.every) {
+            sinceRepeat.restart();
+            await.repeat();
+        }
+    }
+
+    bool Holds(const Await& await) const
+    {
+        switch (await.kind) {
+        case Await::Kind::Poll: return false;  // met only as a poll begins
+        case Await::Kind::Pointer: return CountCursorSets() > setsAtStart;
+        case Await::Kind::File: return QFile::exists(QString::fromStdString(await.path));
+        case Await::Kind::Sheet: return IsSheetOpen();
+        }
+        return false;
+    }
+
+    // Steps of time 0 after a met await run at once, while the event that met it is handled.
+    // Steps of one time run in file order: Qt fires equal single-shot timers in creation order.
+    void RunSteps(bool nowForZero)
+    {
+        const size_t segment = current;
+        std::vector<TimedStep>& steps = segments[segment].steps;
+        ran = 0;
+        if (steps.empty()) {
+            Begin(segment + 1);
+            return;
+        }
+        steps.front().previousTaken = CountEmptyPeeks();
+        for (size_t i = 0; i < steps.size() && current == segment; ++i) {
+            if (i > 0 && steps[i].afterPrevious) {
+                continue;
+            }
+            if (nowForZero && steps[i].at == 0) {
+                RunStep(segment, i);
+            } else {
+                Schedule(segment, i, steps[i].at);
+            }
+        }
+    }
+
+    void Schedule(size_t segment, size_t i, int delay)
+    {
+        QTimer::singleShot(delay, this, [this, segment, i] { RunStep(segment, i); });
+    }
+
+    // Runs the step, then starts the clock of the step after it when that one counts from it.
+    // Such a step also waits until the program has settled after the step before it, so two
+    // steps never reach the program in one batch, however slowly it runs.
+    void RunStep(size_t segment, size_t i)
+    {
+        std::vector<TimedStep>& steps = segments[segment].steps;
+        TimedStep& timed = steps[i];
         if (timed.afterPrevious && CountEmptyPeeks() - timed.previousTaken < kSettleLooks) {
-            ScheduleStep(guard, steps, i, kPaceRetryMs);
+            Schedule(segment, i, kPaceRetryMs);
             return;
         }
         timed.step();
-        if (i + 1 < steps->size() && (*steps)[i + 1].afterPrevious) {
-            (*steps)[i + 1].previousTaken = CountEmptyPeeks();
-            ScheduleStep(guard, steps, i + 1, (*steps)[i + 1].at);
+        if (i + 1 < steps.size() && steps[i + 1].afterPrevious) {
+            steps[i + 1].previousTaken = CountEmptyPeeks();
+            Schedule(segment, i + 1, steps[i + 1].at);
         }
-    });
-}
+        if (++ran == steps.size()) {
+            Begin(segment + 1);
+        }
+    }
+
+    std::vector<Segment> segments;
+    size_t current = 0;
+    size_t ran = 0;  // steps of the current segment run so far
+    QTimer ticker;
+    QElapsedTimer sinceRepeat;
+    uint64_t setsAtStart = 0;
+};
 
 }  // namespace
+
+void NoteInputPoll(int kind)
+{
+    // A run may end its window's life, and so itself, in its steps.
+    const std::vector<ScriptRun*> waiting = runs;
+    for (ScriptRun* run : waiting) {
+        if (std::find(runs.begin(), runs.end(), run) != runs.end()) {
+            run->OnPoll(kind);
+        }
+    }
+}
 
 bool StartInputScript(WindowId window)
 {
@@ -321,28 +517,23 @@ bool StartInputScriptText(WindowId window, const std::string& text)
     if (!widget) {
         return false;
     }
-    auto steps = std::make_shared<std::vector<TimedStep>>();
+    std::vector<Segment> segments(1);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         line = line.substr(0, line.find('#'));
         TimedStep timed;
-        if (!ParseLine(window, line, timed)) {
+        std::optional<Await> await;
+        if (!ParseLine(window, line, timed, await)) {
             return false;
         }
+        if (await) {
+            segments.push_back(Segment{std::move(await), {}});
+        }
         if (timed.step) {
-            steps->push_back(std::move(timed));
+            segments.back().steps.push_back(std::move(timed));
         }
     }
-    // Steps of one time run in file order: Qt fires equal single-shot timers in creation order.
-    QPointer<QWidget> guard(widget);
-    if (!steps->empty()) {
-        steps->front().previousTaken = CountEmptyPeeks();
-    }
-    for (size_t i = 0; i < steps->size(); ++i) {
-        if (i == 0 || !(*steps)[i].afterPrevious) {
-            ScheduleStep(guard, steps, i, (*steps)[i].at);
-        }
-    }
+    new ScriptRun(widget, std::move(segments));
     return true;
 }
 

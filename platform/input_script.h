@@ -19,13 +19,26 @@
 //                                           file: caption, a tab, the text (UTF-8)
 //   <ms> text <control id> <file>           writes the text of the window's control (CP932)
 //   <ms> grab <file>                        writes what the window shows as a PNG picture
-// Times count from the start of the script. A time written "+<ms>" counts from when the step
-// before it ran (or the script started) instead, and the step also waits until the program has
-// since looked for input and found none eight times: it has taken the messages of the step
-// before and settled in the loop that waits for the player. A chain of such steps reaches the
-// program one at a time, however slowly it runs. Points are in client (game) coordinates, and
-// a click lands on the control under the point when there is one. A path runs to the end of its
-// line, blanks inside it included. Key names:
+//   <ms> sheet grab <file>                  writes the newest open property sheet as a PNG picture
+//   <ms> sheet page <index>                 shows the sheet's page at the index
+//   <ms> sheet press <ok|cancel>            presses the sheet's button
+//   await poll <kind> [every <ms> <step>]   holds the steps after it until the program begins an
+//                                           input poll of that kind (the game's mode number),
+//                                           every poll counted; steps of time 0 then send their
+//                                           input before that poll reads its events. With
+//                                           "every", sends the step (a line above without its
+//                                           time) each <ms> while it waits
+//   await pointer [every <ms> <step>]       ... until the program has set the pointer
+//   await file <absolute path>              ... until the file exists
+//   await sheet                             ... until a property sheet is open
+// Times count from the start of the script, or from the moment the last await was met; an await
+// begins once every step before it has run. A time written "+<ms>" counts from when the step
+// before it ran (or its part of the script began) instead, and the step also waits until the
+// program has since looked for input and found none eight times: it has taken the messages of
+// the step before and settled in the loop that waits for the player. A chain of such steps
+// reaches the program one at a time, however slowly it runs. Points are in client (game)
+// coordinates, and a click lands on the control under the point when there is one. A path runs
+// to the end of its line, blanks inside it included. Key names:
 // Return Space Escape Backspace Tab Home End PageUp PageDown Insert Delete Left Right Up Down
 // Apps Shift Control Alt F1..F12 A..Z 0..9 Numpad0..Numpad9 NumpadMultiply NumpadAdd
 // NumpadSubtract NumpadDecimal NumpadDivide.
@@ -38,6 +51,9 @@ inline constexpr const char* kInputScriptVariable = "VV_INPUT_SCRIPT";
 bool StartInputScript(WindowId window);
 // The same for a script text.
 bool StartInputScriptText(WindowId window, const std::string& text);
+
+// The program begins an input poll of a kind: the awaits for it are met.
+void NoteInputPoll(int kind);
 
 // One step at once, delivered through the window's own event handling.
 bool SendScriptKey(WindowId window, const std::string& name, bool shift, bool control, bool alt);

@@ -17,6 +17,7 @@ struct Virtual {
 };
 std::optional<Virtual> virtualPosition;
 bool shown = true;
+uint64_t cursorSets = 0;
 
 }  // namespace
 
@@ -42,7 +43,13 @@ bool SetCursorPos(int32_t x, int32_t y)
     // The window system may refuse the warp or apply it later; the program's view holds until
     // the real pointer moves away from where it is now.
     virtualPosition = Virtual{QPoint(x, y), QCursor::pos()};
+    ++cursorSets;
     return true;
+}
+
+uint64_t CountCursorSets()
+{
+    return cursorSets;
 }
 
 void NotePointerEvent(int32_t x, int32_t y)

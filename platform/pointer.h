@@ -8,6 +8,8 @@ namespace platform {
 
 bool GetCursorPos(int32_t& x, int32_t& y);
 bool SetCursorPos(int32_t x, int32_t y);
+// How many times the program has set the pointer (keyboard focus on a spot does).
+uint64_t CountCursorSets();
 // A mouse event arrived at this global position: it is where the pointer is until the real
 // pointer is seen elsewhere. Events can come without the real pointer moving (off screen,
 // scripted input), so the event's position is what GetCursorPos reports.

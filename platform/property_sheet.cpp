@@ -186,6 +186,12 @@ void SetSheetHook(SheetHook* hook)
     GetSheets().hook = hook;
 }
 
+SheetId GetNewestSheet()
+{
+    const auto& open = GetSheets().open;
+    return open.empty() ? 0 : open.rbegin()->first;
+}
+
 DialogId GetSheetPage(SheetId id, int32_t index)
 {
     Sheet* sheet = Find(id);

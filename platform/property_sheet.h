@@ -47,6 +47,8 @@ protected:
 // Installs a borrowed hook (null: none); it must outlive its installation.
 void SetSheetHook(SheetHook* hook);
 
+// The sheet opened last of those open; 0 when none is.
+SheetId GetNewestSheet();
 // The page at an index once it has been built, else 0.
 DialogId GetSheetPage(SheetId sheet, int32_t index);
 int32_t GetSheetCurrentPage(SheetId sheet);  // -1 for a sheet that is not open

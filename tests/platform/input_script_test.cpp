@@ -6,6 +6,7 @@
 #include "platform/folder_dialog.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
+#include "platform/pointer.h"
 #include "platform/window_host.h"
 
 #include "application_end.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <unistd.h>
 
@@ -58,6 +60,28 @@ protected:
             ProcessWindowEvents(false);
         }
     }
+
+    // Handles the window's events until the condition holds, within a bound that only a script
+    // that never goes on reaches.
+    bool RunUntil(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 2000 && !condition(); ++i) {
+            ProcessWindowEvents(false);
+            usleep(1000);
+        }
+        return condition();
+    }
+
+    // Long enough for a waiting await to look at its condition a few times.
+    void RunSeveralTicks()
+    {
+        for (int i = 0; i < 40; ++i) {
+            ProcessWindowEvents(false);
+            usleep(1000);
+        }
+    }
+
+    bool Exists(const std::string& name) { return fs::exists(folder.Utf8(name)); }
 
     TempFolder folder;
     WindowId window = 0;
@@ -172,6 +196,66 @@ TEST_F(InputScript, PlusTimeStepsArriveOneBatchAtATime)
     EXPECT_EQ(TakeKeyBatches(200), "A|B|C|");
     EXPECT_FALSE(StartInputScriptText(window, "+ key A\n"));
     EXPECT_FALSE(StartInputScriptText(window, "+-1 key A\n"));
+}
+
+TEST_F(InputScript, AwaitPollReleasesItsStepsAtTheFirstNewPollOfItsKind)
+{
+    ASSERT_TRUE(StartInputScriptText(window, "await poll 2\n0 grab " + folder.Utf8("after.png") +
+                                                 "\nawait poll 2\n0 grab " + folder.Utf8("second.png") + "\n"));
+    NoteInputPoll(3);
+    RunSeveralTicks();
+    EXPECT_FALSE(Exists("after.png"));
+    // Steps of time 0 run as the poll begins, before it reads its events.
+    NoteInputPoll(2);
+    EXPECT_TRUE(Exists("after.png"));
+    EXPECT_FALSE(Exists("second.png"));
+    NoteInputPoll(2);
+    EXPECT_TRUE(Exists("second.png"));
+}
+
+TEST_F(InputScript, AwaitRepeatsItsStepUntilMetThenRunsTheNextSteps)
+{
+    const std::string script = "await poll 1 every 5 grab " + folder.Utf8("repeat.png") + "\n0 grab " +
+                               folder.Utf8("after.png") + "\n";
+    ASSERT_TRUE(StartInputScriptText(window, script));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(RunUntil([&] { return Exists("repeat.png"); })) << "repeat " << i;
+        fs::remove(folder.Utf8("repeat.png"));
+    }
+    EXPECT_FALSE(Exists("after.png"));
+    NoteInputPoll(1);
+    EXPECT_TRUE(Exists("after.png"));
+}
+
+TEST_F(InputScript, AwaitPointerWaitsForTheProgramToSetThePointer)
+{
+    ASSERT_TRUE(StartInputScriptText(window, "await pointer\n0 grab " + folder.Utf8("after.png") + "\n"));
+    RunSeveralTicks();
+    EXPECT_FALSE(Exists("after.png"));
+    ASSERT_TRUE(SetCursorPos(3, 4));
+    EXPECT_TRUE(RunUntil([&] { return Exists("after.png"); }));
+}
+
+TEST_F(InputScript, AwaitFileWaitsForTheFileAndChainsWithOtherAwaits)
+{
+    const std::string script = "await file " + folder.Utf8("sign 1") + "\nawait file " + folder.Utf8("sign 2") +
+                               "\n0 grab " + folder.Utf8("after.png") + "\n";
+    ASSERT_TRUE(StartInputScriptText(window, script));
+    folder.WriteUtf8("sign 2", "x");
+    RunSeveralTicks();
+    EXPECT_FALSE(Exists("after.png"));
+    folder.WriteUtf8("sign 1", "x");
+    EXPECT_TRUE(RunUntil([&] { return Exists("after.png"); }));
+}
+
+TEST_F(InputScript, MalformedAwaitLinesAreRefused)
+{
+    for (const char* line : {"await", "await poll", "await poll x", "await poll -1", "await file", "await file relative",
+                             "await nothing", "await poll 1 every", "await poll 1 every 0 key A",
+                             "await poll 1 every 10", "await poll 1 every 10 answer ok", "await poll 1 often 10 key A",
+                             "await pointer every 10 key NoSuchKey"}) {
+        EXPECT_FALSE(StartInputScriptText(window, std::string(line) + "\n")) << line;
+    }
 }
 
 }  // namespace

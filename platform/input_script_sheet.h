@@ -1,0 +1,15 @@
+#pragma once
+// The input script's steps on a property sheet, kept apart from the rest of the script because
+// the sheet's dialog templates and the child controls cannot be declared in one source.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+bool IsSheetOpen();
+// Each acts on the newest open sheet and does nothing when none is open.
+void GrabNewestSheet(const std::string& utf8Path);
+void ShowNewestSheetPage(int32_t index);
+void PressNewestSheetButton(bool ok);
+
+}  // namespace platform
