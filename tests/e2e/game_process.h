@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,19 @@ public:
     {
         std::string error;
         EXPECT_TRUE(game.Write(folder.Utf8("game"), error, VESKVOSK_PATH)) << error;
+    }
+    // A game already written into a folder (its data and help are read from there, links to
+    // them kept here), with the program linked as the game folder's own.
+    explicit GameFolder(const std::filesystem::path& written)
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(Path());
+        fs::create_symlink(VESKVOSK_PATH, Path("VeskVosk"));
+        for (const char* part : {"data", "Help"}) {
+            if (fs::exists(written / part)) {
+                fs::create_directory_symlink(written / part, Path(part));
+            }
+        }
     }
     std::string Path(const std::string& relative = {}) const
     {
@@ -113,9 +127,9 @@ public:
 
     // The exit status; -1 when the program was killed by a signal or did not end within the bound
     // (it is killed then).
-    int Wait()
+    int Wait(double boundSeconds = kBoundSeconds)
     {
-        const double deadline = MonotonicSeconds() + kBoundSeconds;
+        const double deadline = MonotonicSeconds() + boundSeconds;
         while (IsRunning()) {
             if (MonotonicSeconds() > deadline) {
                 ADD_FAILURE() << "the program did not end";
