@@ -1,5 +1,7 @@
 #include "platform/audio_device.h"
 
+#include "platform/sdl_start.h"
+
 #include <SDL.h>
 
 #include <mutex>
@@ -60,7 +62,7 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames)
         o.openHook = o.hook;
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!StartSdlSubsystems(SDL_INIT_AUDIO)) {
         return false;
     }
     o.render = render;

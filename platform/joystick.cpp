@@ -1,5 +1,7 @@
 #include "platform/joystick.h"
 
+#include "platform/sdl_start.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,7 +22,7 @@ SDL_Joystick* OpenPad()
     static SDL_Joystick* pad = nullptr;
     if (!started) {
         started = true;
-        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        if (!StartSdlSubsystems(SDL_INIT_JOYSTICK)) {
             return nullptr;
         }
     }
