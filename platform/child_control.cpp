@@ -27,7 +27,7 @@ struct Control {
     QPointer<QWidget> widget;
     WindowId parent = 0;
     uint16_t id = 0;
-    ControlKind kind = ControlKind::PushButton;
+    ChildKind kind = ChildKind::PushButton;
     std::string text;  // as the program gave it
 };
 
@@ -125,7 +125,7 @@ ControlHandle CreateControl(const ControlParams& params)
     Controls& all = GetControls();
     ControlHandle handle = all.nextControl++;
     QWidget* widget = nullptr;
-    if (params.kind == ControlKind::PushButton) {
+    if (params.kind == ChildKind::PushButton) {
         auto* button = new QPushButton(parent);
         WindowId window = params.parent;
         WParam wparam = params.id | (WParam{kBnClicked} << 16);

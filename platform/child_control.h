@@ -15,7 +15,7 @@ namespace platform {
 using ControlHandle = uint32_t;  // 0 is none; handles are never reused
 using ControlFontHandle = uint32_t;
 
-enum class ControlKind { PushButton, Edit };
+enum class ChildKind { PushButton, Edit };
 
 // Edit box styles; the others are ignored.
 inline constexpr uint32_t kEsMultiline = 0x0004;
@@ -27,7 +27,7 @@ inline constexpr uint32_t kWsExClientEdge = 0x00000200u;
 inline constexpr uint16_t kBnClicked = 0;
 
 struct ControlParams {
-    ControlKind kind = ControlKind::PushButton;
+    ChildKind kind = ChildKind::PushButton;
     WindowId parent = 0;
     uint16_t id = 0;
     const char* text = nullptr;  // Shift-JIS; null for none

@@ -1,6 +1,6 @@
 #pragma once
-// The input script's steps on a property sheet, kept apart from the rest of the script because
-// the sheet's dialog templates and the child controls cannot be declared in one source.
+// The input script's steps on a property sheet, kept apart from the rest of the script, which
+// knows nothing of dialog templates.
 #include <cstdint>
 #include <string>
 

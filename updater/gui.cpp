@@ -36,7 +36,7 @@ void cGUI::SetText(const char* text)
     }
 }
 
-bool cGUI::Create(platform::ControlKind kind, platform::WindowId parent, uint16_t id, const char* text,
+bool cGUI::Create(platform::ChildKind kind, platform::WindowId parent, uint16_t id, const char* text,
                   uint32_t style, uint32_t exStyle, int32_t x, int32_t y, int32_t width, int32_t height, cUIFont& font)
 {
     platform::ControlParams params;
@@ -58,12 +58,12 @@ bool cGUI::Create(platform::ControlKind kind, platform::WindowId parent, uint16_
 bool cGUI_Button::Create(platform::WindowId parent, uint16_t id, const char* text, int32_t x, int32_t y,
                          int32_t width, int32_t height, cUIFont& font)
 {
-    return cGUI::Create(platform::ControlKind::PushButton, parent, id, text, 0, 0, x, y, width, height, font);
+    return cGUI::Create(platform::ChildKind::PushButton, parent, id, text, 0, 0, x, y, width, height, font);
 }
 
 bool cGUI_EditBox::Create(platform::WindowId parent, int32_t x, int32_t y, int32_t width, int32_t height,
                           uint32_t style, cUIFont& font)
 {
-    return cGUI::Create(platform::ControlKind::Edit, parent, kNoControlId, "", style, platform::kWsExClientEdge, x, y,
+    return cGUI::Create(platform::ChildKind::Edit, parent, kNoControlId, "", style, platform::kWsExClientEdge, x, y,
                         width, height, font);
 }

@@ -39,7 +39,7 @@ public:
 
 protected:
     // A visible child control of parent with the UI font; true when it exists.
-    bool Create(platform::ControlKind kind, platform::WindowId parent, uint16_t id, const char* text, uint32_t style,
+    bool Create(platform::ChildKind kind, platform::WindowId parent, uint16_t id, const char* text, uint32_t style,
                 uint32_t exStyle, int32_t x, int32_t y, int32_t width, int32_t height, cUIFont& font);
 
     platform::ControlHandle handle = 0;

@@ -50,7 +50,7 @@ WindowId MakeParent()
     return CreateWindow(params);
 }
 
-ControlHandle MakeControl(WindowId parent, ControlKind kind, uint16_t id, const char* text, uint32_t style = 0)
+ControlHandle MakeControl(WindowId parent, ChildKind kind, uint16_t id, const char* text, uint32_t style = 0)
 {
     ControlParams params;
     params.kind = kind;
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(ChildControl, ButtonSitsAtItsRectangleAndAClickSendsItsCommand)
 {
-    ControlHandle button = MakeControl(parent, ControlKind::PushButton, 100, "Update");
+    ControlHandle button = MakeControl(parent, ChildKind::PushButton, 100, "Update");
     ASSERT_NE(button, 0u);
     auto* widget = WidgetOf<QPushButton>(button);
     ASSERT_NE(widget, nullptr);
@@ -112,7 +112,7 @@ TEST_F(ChildControl, ButtonSitsAtItsRectangleAndAClickSendsItsCommand)
 
 TEST_F(ChildControl, SettingTextNotifiesNothing)
 {
-    ControlHandle button = MakeControl(parent, ControlKind::PushButton, 7, "a");
+    ControlHandle button = MakeControl(parent, ChildKind::PushButton, 7, "a");
     EXPECT_TRUE(SetControlText(button, "b"));
     EXPECT_TRUE(commands.empty());
     EXPECT_EQ(WidgetOf<QPushButton>(button)->text(), QStringLiteral("b"));
@@ -120,7 +120,7 @@ TEST_F(ChildControl, SettingTextNotifiesNothing)
 
 TEST_F(ChildControl, EditBoxKeepsItsTextAsGivenAndShowsLines)
 {
-    ControlHandle edit = MakeControl(parent, ControlKind::Edit, 0xFFFF, "", kEsMultiline | kEsReadOnly);
+    ControlHandle edit = MakeControl(parent, ChildKind::Edit, 0xFFFF, "", kEsMultiline | kEsReadOnly);
     ASSERT_NE(edit, 0u);
     // "\x8E\xC0" is a Shift-JIS kanji; tabs and CR LF belong to the text.
     const char* text = "\x8E\xC0\r\n\tTarget : /a\r\n\r\n";
@@ -139,8 +139,8 @@ TEST_F(ChildControl, EditBoxKeepsItsTextAsGivenAndShowsLines)
 
 TEST_F(ChildControl, ControlsAreFoundByIdAndGoWithTheirWindow)
 {
-    ControlHandle first = MakeControl(parent, ControlKind::PushButton, 100, "a");
-    ControlHandle second = MakeControl(parent, ControlKind::PushButton, 101, "b");
+    ControlHandle first = MakeControl(parent, ChildKind::PushButton, 100, "a");
+    ControlHandle second = MakeControl(parent, ChildKind::PushButton, 101, "b");
     EXPECT_EQ(FindControl(parent, 100), first);
     EXPECT_EQ(FindControl(parent, 101), second);
     EXPECT_EQ(FindControl(parent, 102), 0u);
@@ -153,8 +153,8 @@ TEST_F(ChildControl, ControlsAreFoundByIdAndGoWithTheirWindow)
 
 TEST_F(ChildControl, CreationNeedsALiveParentAndCp932Text)
 {
-    EXPECT_EQ(MakeControl(0, ControlKind::PushButton, 1, "a"), 0u);
-    EXPECT_EQ(MakeControl(parent, ControlKind::PushButton, 1, "\x81"), 0u);
+    EXPECT_EQ(MakeControl(0, ChildKind::PushButton, 1, "a"), 0u);
+    EXPECT_EQ(MakeControl(parent, ChildKind::PushButton, 1, "\x81"), 0u);
 }
 
 TEST_F(ChildControl, FontTakesTheFaceStandingInForAWindowsFaceAtItsEmHeight)
@@ -163,7 +163,7 @@ TEST_F(ChildControl, FontTakesTheFaceStandingInForAWindowsFaceAtItsEmHeight)
     const char* face = "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E";
     ControlFontHandle font = CreateControlFont(face, -12, 0);
     ASSERT_NE(font, 0u);
-    ControlHandle button = MakeControl(parent, ControlKind::PushButton, 1, "a");
+    ControlHandle button = MakeControl(parent, ChildKind::PushButton, 1, "a");
     ASSERT_TRUE(SetControlFont(button, font));
     QFont used = WidgetOf<QPushButton>(button)->font();
     EXPECT_EQ(used.pixelSize(), 12);

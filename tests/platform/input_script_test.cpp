@@ -136,7 +136,7 @@ TEST_F(InputScript, BoxesLineLogsEveryMessageBox)
 TEST_F(InputScript, TextStepWritesAControlsTextAsItsBytes)
 {
     ControlParams params;
-    params.kind = ControlKind::Edit;
+    params.kind = ChildKind::Edit;
     params.parent = window;
     params.id = 0xFFFF;
     params.text = "a\r\n\tb";
