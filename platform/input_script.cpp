@@ -570,6 +570,18 @@ bool SendScriptKey(WindowId window, const std::string& name, bool shift, bool co
     return true;
 }
 
+bool SendScriptKeyHold(WindowId window, const std::string& name, bool down)
+{
+    QWidget* widget = GetWindowWidget(window);
+    int key = 0;
+    bool keypad = false;
+    if (!widget || !LookUpKey(name, key, keypad)) {
+        return false;
+    }
+    SendKeyEvent(widget, down ? QEvent::KeyPress : QEvent::KeyRelease, key, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    return true;
+}
+
 bool SendScriptClick(WindowId window, int32_t x, int32_t y, int button)
 {
     QWidget* widget = nullptr;

@@ -57,6 +57,8 @@ void NoteInputPoll(int kind);
 
 // One step at once, delivered through the window's own event handling.
 bool SendScriptKey(WindowId window, const std::string& name, bool shift, bool control, bool alt);
+// Presses (down) or releases a key alone, for a key held over several frames.
+bool SendScriptKeyHold(WindowId window, const std::string& name, bool down);
 bool SendScriptClick(WindowId window, int32_t x, int32_t y, int button);  // 0 left, 1 right, 2 middle
 bool SendScriptMove(WindowId window, int32_t x, int32_t y);
 bool SendScriptWheel(WindowId window, int32_t x, int32_t y, bool up);

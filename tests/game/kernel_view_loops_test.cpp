@@ -291,6 +291,29 @@ TEST_F(KernelViewLoops, TheWholeTextStandsWithTheWaitIndicatorUntilTheAdvanceKey
     EXPECT_EQ(player.sleeps.back(), 62u);
 }
 
+// Holding Control while the text is typed completes it and leaves the message without a click; a
+// message reached while it is held is shown for one pass only.
+TEST_F(KernelViewLoops, HoldingControlLeavesEachMessageAsSoonAsItsTextIsComplete)
+{
+    ShowScene("black.png");
+    Player player(window);
+    std::vector<bool> finished;
+    player.onFrame = [&] { finished.push_back(cMsg::Instance()->IsFinished()); };
+    player.At(200, [this] { EXPECT_TRUE(platform::SendScriptKeyHold(window, "Control", true)); });
+    SetMessage(kLongText);
+    EXPECT_TRUE(view->RunMessage());
+    EXPECT_GE(player.Elapsed(), 200u);
+    EXPECT_LT(player.Elapsed(), 200u + 3 * Player::kFrameMs) << "left without a click";
+    ASSERT_GE(finished.size(), 2u);
+    EXPECT_FALSE(finished[finished.size() - 2]) << "still typing when Control went down";
+    const size_t framesBefore = player.sleeps.size();
+    SetMessage(kLongText);
+    EXPECT_TRUE(view->RunMessage());
+    EXPECT_EQ(player.sleeps.size(), framesBefore + 1);
+    EXPECT_TRUE(TextShown());
+    EXPECT_TRUE(platform::SendScriptKeyHold(window, "Control", false));
+}
+
 TEST_F(KernelViewLoops, TheNewSceneFadesInUnlessEffectsAreEased)
 {
     for (int eased = 0; eased < 2; ++eased) {

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 #include "platform/pointer.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_host.h"
 
 #include "application_end.h"
@@ -256,6 +257,21 @@ TEST_F(InputScript, MalformedAwaitLinesAreRefused)
                              "await pointer every 10 key NoSuchKey"}) {
         EXPECT_FALSE(StartInputScriptText(window, std::string(line) + "\n")) << line;
     }
+}
+
+// A key held stays down across frames until it is released; only its own message arrives.
+TEST_F(InputScript, HeldKeyStaysDownUntilReleased)
+{
+    ASSERT_TRUE(SendScriptKeyHold(window, "Control", true));
+    EXPECT_TRUE(IsKeyDown(kVkControl));
+    Message message;
+    ASSERT_TRUE(PeekMessage(message, true));
+    EXPECT_EQ(message.message, kWmKeyDown);
+    EXPECT_EQ(message.wparam, kVkControl);
+    EXPECT_FALSE(PeekMessage(message, false));
+    ASSERT_TRUE(SendScriptKeyHold(window, "Control", false));
+    EXPECT_FALSE(IsKeyDown(kVkControl));
+    EXPECT_FALSE(SendScriptKeyHold(window, "NoSuchKey", true));
 }
 
 }  // namespace
