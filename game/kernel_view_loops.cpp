@@ -207,6 +207,8 @@ bool cKernelView::impl::RunMessage()
     cScreen& back = cScreen::BackInstance();
     cScreen& work = cScreen::WorkInstance();
 
+    // First, while the message's voice has only just started.
+    cAutoAdvance autoAdvance;
     work.Copy(back);  // the scene before this message
     if (dirty) {
         ComposeScene(back);
@@ -215,7 +217,6 @@ bool cKernelView::impl::RunMessage()
     box->ResetButtons(true);
     cScreenFader fader;
     fader.Start(kSceneFadeMs);
-    cAutoAdvance autoAdvance;
     bool settled = false;  // the still picture is in the work screen
     auto drawIndicator = [&] {
         if (IsAuto()) {
