@@ -154,13 +154,18 @@ Layout ReplayRoom(bool first)
     return layout;
 }
 
+// The scene viewer's frame, as wide as a figure and centred where the engine stands the figure.
+constexpr int32_t kViewFrameX = 100, kViewFrameY = 70, kViewFrameH = 520;
+// A panel's outer and inner lines take its last four rows.
+constexpr int32_t kPanelBorder = 4;
+
 Layout ViewRoom()
 {
     Picture base = RoomBackdrop("立ち絵鑑賞");
-    base.Draw(fixtures::Panel(300, 520, Colour{40, 40, 80, 160}, Colour{20, 20, 40, 160}, Colour{100, 100, 150}, 10), 100,
-              70);
+    base.Draw(fixtures::Panel(kFigureW, kViewFrameH, Colour{40, 40, 80, 160}, Colour{20, 20, 40, 160},
+                              Colour{100, 100, 150}, 10),
+              kViewFrameX, kViewFrameY);
     Layout layout;
-    layout.Image("BASE", 0, 0, base);
     const fixtures::ButtonStyle style = GameButton(18);
     layout.Button("MRMR", 460, 90, 140, 40, "ミロハ", {}, style);
     layout.Button("YOSE", 620, 90, 140, 40, "ほかの子", "ほかの子を選ぶ", style);
@@ -277,6 +282,14 @@ Picture CreditCard(const std::vector<std::string>& lines, int32_t height)
 }
 
 }  // namespace
+
+Picture ViewerFigure(const Picture& figure)
+{
+    const int32_t below = kScreenH - (kViewFrameY + kViewFrameH - kPanelBorder);
+    Picture standing(figure.Width(), figure.Height() + below);
+    standing.Draw(figure, 0, 0);
+    return standing;
+}
 
 void AddRooms(Game& game, std::string_view pack)
 {

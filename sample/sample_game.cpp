@@ -108,7 +108,7 @@ void AddViewerPictures(Game& game)
             }
             char name[48];
             std::snprintf(name, sizeof name, "img/st/%s%Xa.png", entry.base, f);
-            game.Image(name, figure).In(kSystemPack);
+            game.Image(name, ViewerFigure(figure)).In(kSystemPack);
         }
     }
 }
@@ -176,9 +176,11 @@ void AddScreens(Game& game)
     game.Image("map/char/ミロハ.mng", MapCharacter(int(Girl::Miroha))).In(kSystemPack);
     game.Image("map/char/ノワ.mng", MapCharacter(int(Girl::Nowa))).In(kSystemPack);
 
+    // Spots are numbered in their order on screen: the engine takes them in name order, so
+    // AutoCursor starts on the first and the arrow keys walk them top to bottom.
     game.Image("menu/title.mng", ButtonMenu(290, 300, 180, 44,
-                                            {{"START", "はじめから"}, {"LOAD", "つづきから"}, {"EXTRA", "おまけ"},
-                                             {"QUIT", "おわる"}},
+                                            {{"1START", "はじめから"}, {"2LOAD", "つづきから"},
+                                             {"3EXTRA", "おまけ"}, {"4QUIT", "おわる"}},
                                             true))
         .In(kSystemPack);
     game.Image("menu/extra.mng", ButtonMenu(70, 470, 110, 50,

@@ -17,8 +17,9 @@ const char* const kFaceKeys[4] = {"MI", "NO", "YO", "ETC"};
 
 namespace {
 
-// Backlog rows, slot 0 (the newest) at the bottom.
-constexpr int32_t kLogRowY[4] = {452, 322, 192, 62};
+// Backlog rows, slot 0 (the newest) at the bottom; the top row's panel and the ▲ button start
+// below the heading's rule (row 58 of the backdrop).
+constexpr int32_t kLogRowY[4] = {452, 326, 200, 74};
 
 // Save screen slots: digits start 7 pixels in; "05.05/12/31.23:59" puts its separators in these
 // gaps, each of the given width, which the page's background shows.
@@ -91,8 +92,8 @@ Layout BacklogLayout()
                                   Colour{90, 100, 140}, 6),
                   30, kLogRowY[i] - 6);
     }
-    base.Draw(fixtures::Panel(24, 436, Colour{30, 36, 60, 230}, Colour{50, 60, 90, 230}, Colour{120, 130, 170}, 6),
-              748, 82);
+    base.Draw(fixtures::Panel(24, 418, Colour{30, 36, 60, 230}, Colour{50, 60, 90, 230}, Colour{120, 130, 170}, 6),
+              748, 104);
     fixtures::DrawText(base, "右クリックで戻る", 560, 574, GameText(14, {180, 190, 220}));
     Layout layout;
     layout.Image("BASE", 0, 0, base);
@@ -100,8 +101,8 @@ Layout BacklogLayout()
         const std::string n = std::to_string(i);
         layout.Rect("FACE" + n, 40, kLogRowY[i], 96, 96).Rect("TEXT" + n, 152, kLogRowY[i] + 4, 560, 104);
     }
-    layout.Rect("BAR", 752, 90, 16, 420);
-    layout.Button("UP", 740, 48, 40, 30, "▲", {}, GameButton(14));
+    layout.Rect("BAR", 752, 112, 16, 402);
+    layout.Button("UP", 740, 68, 40, 30, "▲", {}, GameButton(14));
     layout.Button("DOWN", 740, 528, 40, 30, "▼", {}, GameButton(14));
     return layout;
 }

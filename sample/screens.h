@@ -41,6 +41,10 @@ std::string ItemsMenuPsd();
 // detailed: "sys_if_meter.mng", else "sys_if_meter2.mng".
 gamebuilder::Layout MeterLayout(bool detailed);
 
+// A figure as the scene viewer shows it. The engine stands the picture on the screen's bottom
+// edge, so the picture leaves room below the figure for it to end inside the viewer's frame.
+fixtures::Picture ViewerFigure(const fixtures::Picture& figure);
+
 // Every file of the extras rooms and the credits, into the pack.
 void AddRooms(gamebuilder::Game& game, std::string_view pack);
 void AddCredits(gamebuilder::Game& game, std::string_view pack);

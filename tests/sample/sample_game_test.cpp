@@ -106,7 +106,7 @@ std::vector<LayoutSpec> Layouts()
         {"sys_if_save_num.mng", Join(digits, {"-"}), {}, {}},
         {"map/屋内.mng", {"BASE"}, Join(Numbered("P%d", 0, 3), Numbered("C%d", 0, 3)), {"SIDE", "QLOAD"}},
         {"map/屋外.mng", {"BASE"}, Join(Numbered("P%d", 0, 3), Numbered("C%d", 0, 3)), {"SIDE", "QLOAD"}},
-        {"menu/title.mng", {"BASE"}, {}, {"START", "LOAD", "EXTRA", "QUIT"}},
+        {"menu/title.mng", {"BASE"}, {}, {"1START", "2LOAD", "3EXTRA", "4QUIT"}},
         {"menu/extra.mng", {"BASE"}, {}, {"CG", "REPLAY", "MUSIC", "VIEW", "BACK"}},
         {"menu/items.psd", {"BASE"}, {}, {"LAMP", "BOOK", "KEY"}},
         {"sys_if_meter.mng", Join(meterImages, Numbered("TYPE%d", 0, 2)), {}, {"PANEL"}},

@@ -1,6 +1,7 @@
 // The sample game's screens composed from their layout files the way the screens draw them
 // (background, then the layout's pictures, then the spots in their looks) and written to PNG
 // files beside this program, for people to look at; the checks say the looks are there.
+#include "game/kernel_room_data.h"
 #include "graphics/canvas.h"
 #include "graphics/multi_image.h"
 #include "graphics/spot_map.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -136,6 +139,75 @@ TEST(SampleScreens, SaveScreenWithDigitsInTheSlotGaps)
     });
 }
 
+// The pixels that differ between two screens outside a rectangle.
+int32_t ChangedOutside(const cCanvas& a, const cCanvas& b, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    int32_t changed = 0;
+    for (int32_t row = 0; row < 600; ++row) {
+        for (int32_t column = 0; column < 800; ++column) {
+            const bool inside = row >= y && row < y + h && column >= x && column < x + w;
+            const size_t at = (size_t(row) * 800 + size_t(column)) * 3;
+            if (!inside && !std::equal(a.GetPixels() + at, a.GetPixels() + at + 3, b.GetPixels() + at)) {
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
+// Buttons keep off the line each page's backdrop rules under its heading.
+TEST(SampleScreens, ButtonsLeaveTheHeadingRuleUncovered)
+{
+    constexpr int32_t kRuleX = 30, kRuleY = 58, kRuleW = 740;
+    TestPointer pointer;
+    for (const char* file : {"sys_if_log.mng", "sys_if_save.mng", "sys_if_load.mng", "sys_room_cg.mng",
+                             "sys_room_cg_main.mng", "sys_room_replay_1.mng", "sys_room_replay_2.mng",
+                             "sys_room_view.mng", "sys_room_music.mng"}) {
+        cMultiImage layout;
+        ASSERT_TRUE(layout.Load(file)) << file;
+        cCanvas page, buttons;
+        Screen(page, nullptr);
+        page.Draw(layout.GetImage("BASE"));
+        Screen(buttons, nullptr);
+        ASSERT_TRUE(DrawLayout(buttons, layout, nullptr, false));
+        EXPECT_TRUE(Region(page, kRuleX, kRuleY, kRuleW, 1) == Region(buttons, kRuleX, kRuleY, kRuleW, 1))
+            << file << ": a button covers the rule";
+    }
+}
+
+// Every picture of the scene viewer, stood where the viewer stands it, stays within the frame the
+// page draws for it (inside its two lines).
+TEST(SampleScreens, ViewerFiguresStayInsideTheirFrame)
+{
+    constexpr int32_t kFrameX = 100, kFrameY = 70, kFrameW = 300, kFrameH = 520, kLines = 4;
+    cMultiImage layout;
+    ASSERT_TRUE(layout.Load("sys_room_view.mng"));
+    const std::string list = Load("sys_room_view.txt");
+    const std::vector<cViewLine> lines = ReadViewList(list.data(), list.size());
+    ASSERT_FALSE(lines.empty());
+    cCanvas page;
+    Screen(page, nullptr);
+    page.Draw(layout.GetImage("BASE"));
+    for (const cViewLine& line : lines) {
+        for (int32_t frame = 0; frame < line.frames; ++frame) {
+            char name[300];
+            std::snprintf(name, sizeof name, "img/%s%Xa", line.base.c_str(), unsigned(frame));
+            std::string bytes = Load(name);
+            cStream stream(bytes.data(), uint32_t(bytes.size()));
+            cImage figure;
+            ASSERT_TRUE(ReadImage(stream, figure)) << name;
+            cCanvas shown;
+            Screen(shown, nullptr);
+            shown.Draw(layout.GetImage("BASE"));
+            shown.DrawAnchored(figure, 250, 600, 5);
+            EXPECT_EQ(ChangedOutside(page, shown, kFrameX + kLines, kFrameY + kLines, kFrameW - 2 * kLines,
+                                     kFrameH - 2 * kLines),
+                      0)
+                << name;
+        }
+    }
+}
+
 TEST(SampleScreens, BacklogMapMenusMeterAndRooms)
 {
     ExpectFocusLook("img/bg_hill_day.png", "sys_if_log.mng", "UP", "screen_backlog.png", [](cCanvas& screen) {
@@ -162,7 +234,7 @@ TEST(SampleScreens, BacklogMapMenusMeterAndRooms)
         const cRect& character = layout.GetRect("C0");
         screen.DrawOffset(const_cast<cImage&>(figure.frames[0]), character.x, character.y);
     });
-    ExpectFocusLook("img/bg_title.png", "menu/title.mng", "START", "screen_title.png");
+    ExpectFocusLook("img/bg_title.png", "menu/title.mng", "1START", "screen_title.png");
     ExpectFocusLook("img/bg_room.bmp", "menu/items.psd", "LAMP", "screen_items.png");
     ExpectFocusLook(nullptr, "sys_room_cg.mng", "2", "screen_cg_room.png");
     ExpectFocusLook(nullptr, "sys_room_music.mng", "PLAY", "screen_music_room.png");

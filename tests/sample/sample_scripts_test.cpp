@@ -12,8 +12,10 @@
 #include "foundation/whole_file.h"
 #include "graphics/decoders/image_loader.h"
 #include "graphics/multi_image.h"
+#include "graphics/spot_map.h"
 #include "platform/file_system.h"
 #include "sample_files.h"
+#include "test_pointer.h"
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,32 @@ TEST(SampleScripts, GalleryPagesNameThumbnailsAndPicturesThatExist)
                   total.end())
             << rate;
     }
+}
+
+// With AutoCursor an image menu puts the pointer on the first spot of its layout in name order,
+// offered or not: on the title that must be the first choice, the one that starts the story.
+TEST(SampleScripts, TitleMenuNamesItsStartButtonFirst)
+{
+    const std::vector<std::string> lines = Lines("script/title.txt");
+    const auto starts = [&](const std::string& prefix) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    const auto select = starts(".SELECT MENU ");
+    ASSERT_NE(select, lines.end());
+    ASSERT_NE(select + 1, lines.end());
+    const auto firstCase = starts(".CASE 1");
+    ASSERT_NE(firstCase, lines.end());
+    ASSERT_NE(firstCase + 1, lines.end());
+    EXPECT_EQ(firstCase[1], ".JUMP chapter1.txt") << "the first choice starts the story";
+
+    TestPointer pointer;
+    cMultiImage layout;
+    ASSERT_TRUE(layout.Load(Token(Tokens(*select), 2).c_str())) << *select;
+    cSpotMap spots = layout.GetSpotMap();
+    spots.EnableAll();
+    spots.FocusNext();
+    const char* pointed = spots.GetHovered();
+    EXPECT_EQ(std::string(pointed ? pointed : "(none)"), Token(Tokens(select[1]), 0));
 }
 
 TEST(SampleScripts, ReplayViewerAndCreditsNameWhatTheGameHolds)
