@@ -176,16 +176,16 @@ void AddScreens(Game& game)
     game.Image("map/char/ミロハ.mng", MapCharacter(int(Girl::Miroha))).In(kSystemPack);
     game.Image("map/char/ノワ.mng", MapCharacter(int(Girl::Nowa))).In(kSystemPack);
 
-    // Spots are numbered in their order on screen: the engine takes them in name order, so
-    // AutoCursor starts on the first and the arrow keys walk them top to bottom.
+    // Menu spots are numbered in their order on screen: the engine takes them in name order, so
+    // AutoCursor starts on the first and the arrow keys walk them in the order they are seen.
     game.Image("menu/title.mng", ButtonMenu(290, 300, 180, 44,
                                             {{"1START", "はじめから"}, {"2LOAD", "つづきから"},
                                              {"3EXTRA", "おまけ"}, {"4QUIT", "おわる"}},
                                             true))
         .In(kSystemPack);
     game.Image("menu/extra.mng", ButtonMenu(70, 470, 110, 50,
-                                            {{"CG", "ＣＧ"}, {"REPLAY", "回想"}, {"MUSIC", "音楽"}, {"VIEW", "立ち絵"},
-                                             {"BACK", "戻る"}},
+                                            {{"1CG", "ＣＧ"}, {"2REPLAY", "回想"}, {"3MUSIC", "音楽"}, {"4VIEW", "立ち絵"},
+                                             {"5BACK", "戻る"}},
                                             false))
         .In(kSystemPack);
     game.File("menu/items.psd", ItemsMenuPsd()).In(kSystemPack);

@@ -107,7 +107,7 @@ std::vector<LayoutSpec> Layouts()
         {"map/屋内.mng", {"BASE"}, Join(Numbered("P%d", 0, 3), Numbered("C%d", 0, 3)), {"SIDE", "QLOAD"}},
         {"map/屋外.mng", {"BASE"}, Join(Numbered("P%d", 0, 3), Numbered("C%d", 0, 3)), {"SIDE", "QLOAD"}},
         {"menu/title.mng", {"BASE"}, {}, {"1START", "2LOAD", "3EXTRA", "4QUIT"}},
-        {"menu/extra.mng", {"BASE"}, {}, {"CG", "REPLAY", "MUSIC", "VIEW", "BACK"}},
+        {"menu/extra.mng", {"BASE"}, {}, {"1CG", "2REPLAY", "3MUSIC", "4VIEW", "5BACK"}},
         {"menu/items.psd", {"BASE"}, {}, {"LAMP", "BOOK", "KEY"}},
         {"sys_if_meter.mng", Join(meterImages, Numbered("TYPE%d", 0, 2)), {}, {"PANEL"}},
         {"sys_if_meter2.mng", meterImages, {}, {"PANEL"}},

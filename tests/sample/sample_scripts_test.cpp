@@ -305,29 +305,37 @@ TEST(SampleScripts, GalleryPagesNameThumbnailsAndPicturesThatExist)
 }
 
 // With AutoCursor an image menu puts the pointer on the first spot of its layout in name order,
-// offered or not: on the title that must be the first choice, the one that starts the story.
-TEST(SampleScripts, TitleMenuNamesItsStartButtonFirst)
+// offered or not: that must be the menu's first choice (on the title, the one that starts the
+// story; in the extras, the CG room rather than the way back).
+TEST(SampleScripts, MenusNameTheirFirstChoiceFirst)
 {
-    const std::vector<std::string> lines = Lines("script/title.txt");
-    const auto starts = [&](const std::string& prefix) {
-        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    struct Menu {
+        const char* script;
+        const char* firstCase;
     };
-    const auto select = starts(".SELECT MENU ");
-    ASSERT_NE(select, lines.end());
-    ASSERT_NE(select + 1, lines.end());
-    const auto firstCase = starts(".CASE 1");
-    ASSERT_NE(firstCase, lines.end());
-    ASSERT_NE(firstCase + 1, lines.end());
-    EXPECT_EQ(firstCase[1], ".JUMP chapter1.txt") << "the first choice starts the story";
+    for (const Menu& menu : {Menu{"script/title.txt", ".JUMP chapter1.txt"}, Menu{"script/extra.txt", ".room CG"}}) {
+        SCOPED_TRACE(menu.script);
+        const std::vector<std::string> lines = Lines(menu.script);
+        const auto starts = [&](const std::string& prefix) {
+            return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        };
+        const auto select = starts(".SELECT MENU ");
+        ASSERT_NE(select, lines.end());
+        ASSERT_NE(select + 1, lines.end());
+        const auto firstCase = starts(".CASE 1");
+        ASSERT_NE(firstCase, lines.end());
+        ASSERT_NE(firstCase + 1, lines.end());
+        EXPECT_EQ(firstCase[1], menu.firstCase);
 
-    TestPointer pointer;
-    cMultiImage layout;
-    ASSERT_TRUE(layout.Load(Token(Tokens(*select), 2).c_str())) << *select;
-    cSpotMap spots = layout.GetSpotMap();
-    spots.EnableAll();
-    spots.FocusNext();
-    const char* pointed = spots.GetHovered();
-    EXPECT_EQ(std::string(pointed ? pointed : "(none)"), Token(Tokens(select[1]), 0));
+        TestPointer pointer;
+        cMultiImage layout;
+        ASSERT_TRUE(layout.Load(Token(Tokens(*select), 2).c_str())) << *select;
+        cSpotMap spots = layout.GetSpotMap();
+        spots.EnableAll();
+        spots.FocusNext();
+        const char* pointed = spots.GetHovered();
+        EXPECT_EQ(std::string(pointed ? pointed : "(none)"), Token(Tokens(select[1]), 0));
+    }
 }
 
 TEST(SampleScripts, ReplayViewerAndCreditsNameWhatTheGameHolds)
