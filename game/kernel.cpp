@@ -106,13 +106,13 @@ bool cKernel::impl::Message(const char* name, const char* text, const char* voic
     return shown;
 }
 
-int cKernel::impl::Select(const std::vector<std::string>& lines, const char* specification)
+int cKernel::impl::Select(const std::vector<std::string>& lines, const char* box)
 {
     if (lines.empty()) {
         return 0;
     }
     std::vector<std::string> offered = OfferedChoices(lines);
-    cParams tokens(specification ? specification : "", " \t");
+    cParams tokens(box ? box : "", " \t");
     const char* kind = tokens.Get(0);
     cKernelView* view = cKernelView::Instance();
     if (!kind[0]) {

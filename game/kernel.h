@@ -16,10 +16,10 @@ public:
     virtual bool Command(const char* word, const char* argument) = 0;
     // Shows a message and waits until the player leaves it. read: the line was read before.
     virtual bool Message(const char* name, const char* text, const char* voice, bool read) = 0;
-    // Offers a choice. lines: the choice lines, each "text [condition]"; specification: "" for
+    // Offers a choice. lines: the choice lines, each "text [condition]"; box: "" for
     // the choice box, "MAP", or "MENU" and a layout file. The chosen line's 1-based position among
     // all lines; 0 when no choice was made; -1 when the choice cannot be offered.
-    virtual int Select(const std::vector<std::string>& lines, const char* specification) = 0;
+    virtual int Select(const std::vector<std::string>& lines, const char* box) = 0;
     // Assigns a script variable; false when the name cannot be assigned.
     virtual bool SetValue(const char* name, int value) = 0;
     // The value of an expression; 0 when it cannot be evaluated.

@@ -12,7 +12,7 @@ class cKernel::impl : public cKernel {
 public:
     bool Command(const char* word, const char* argument) override;
     bool Message(const char* name, const char* text, const char* voice, bool read) override;
-    int Select(const std::vector<std::string>& lines, const char* specification) override;
+    int Select(const std::vector<std::string>& lines, const char* box) override;
     bool SetValue(const char* name, int value) override;
     int Evaluate(const char* expression) override;
     void MarkSeen(const char* fileName) override;

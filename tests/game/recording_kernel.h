@@ -36,9 +36,9 @@ public:
         return !StrEqual(word, "fail");
     }
     // "select SPEC: LINE|LINE|..."; answers choice.
-    int Select(const std::vector<std::string>& lines, const char* specification) override
+    int Select(const std::vector<std::string>& lines, const char* box) override
     {
-        std::string text = StrFormat("select %s:", specification);
+        std::string text = StrFormat("select %s:", box);
         for (const std::string& line : lines) {
             text += " " + line + "|";
         }
