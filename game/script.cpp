@@ -67,9 +67,9 @@ public:
             return true;
         case '.':
             current.SetResumePoint();
-            return !Flush() || Execute(line, &impl::Command);
+            return FlushThenRun(line, &impl::Command);
         case '?':
-            return !Flush() || Execute(line, &impl::Assign);
+            return FlushThenRun(line, &impl::Assign);
         default:
             if (pending.empty()) {
                 current.SetResumePoint();
@@ -106,10 +106,25 @@ public:
 
 private:
     using Handler = bool (impl::*)(const std::string& argument);
+    using LineRunner = bool (impl::*)(std::string text);
+
+    // The line that ended a message runs once the message has been left, and only in the game it
+    // belongs to: a game loaded, or the title restarted, while the message waited turned input
+    // off and goes on from its own position. A message the kernel could not show keeps its text
+    // and passes the line over.
+    bool FlushThenRun(const std::string& line, LineRunner run)
+    {
+        cEvents* events = cEvents::Instance();
+        const bool active = events->IsActive();
+        if (!Flush() || (active && !events->IsActive())) {
+            return true;
+        }
+        return Execute(line, run);
+    }
 
     // Runs one command or assignment line (its text after the first byte); a failure is reported
     // with the whole line.
-    bool Execute(const std::string& line, bool (impl::*run)(std::string text))
+    bool Execute(const std::string& line, LineRunner run)
     {
         if ((this->*run)(line.substr(1))) {
             return true;

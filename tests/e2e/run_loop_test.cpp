@@ -99,9 +99,9 @@ void ShowTextAtOnce(const GameFolder& folder)
 
 // A message, a choice of two, and three more lines of play with a quick save at the second
 // message and a quick load at the third. The load puts the game back at the second message's
-// first line; the step the load interrupted still finishes its line, so the assignment whose
-// arrival showed the third message runs against the loaded game. Every line runs as many
-// times as count says: 1 + 1 + 10 + 100 before the game goes on from the load, then 10 + 100.
+// first line, and the assignment whose arrival showed the third message never runs in the game
+// it interrupted. Every line runs as many times as count says: 1 + 1 + 10 before the load,
+// then 10 + 100.
 TEST(RunLoop, QuickLoadResumesAtTheSavedMessage)
 {
     gamebuilder::Game game = WaitingGame();
@@ -137,7 +137,7 @@ TEST(RunLoop, QuickLoadResumesAtTheSavedMessage)
                             "+0 key Return\n");
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_TRUE(folder.Exists("third.png"));
-    EXPECT_EQ(folder.Read("save/global.dat"), GlobalData(222, 2));
+    EXPECT_EQ(folder.Read("save/global.dat"), GlobalData(122, 2));
 
     const std::string slot = folder.Read("save/quick1.sav");
     ASSERT_GT(slot.size(), kSlotSignature.size() + kThumbnailBytes);
@@ -155,6 +155,34 @@ TEST(RunLoop, QuickLoadResumesAtTheSavedMessage)
     // passed lines 6 to 8 unread.
     EXPECT_EQ(folder.Read("save/readed.dat"),
               kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 6}, {9, 15}}));
+}
+
+// Quick save at the first message, on to the second, quick load there and play to the end: the
+// loaded game runs its own lines once each, and the line that showed the second message in the
+// game left behind never runs. Each global counts the runs of its line.
+TEST(RunLoop, AQuickLoadRunsOnlyTheLoadedGamesLines)
+{
+    gamebuilder::Game game;
+    gamebuilder::AddStandardInterface(game);
+    game.config.Set("UserFlags", "G1", "A").Set("UserFlags", "G2", "BAD");
+    game.Script("_start.txt",
+                ".chapter 第一話\n"       // 0
+                "最初の文。\n"             // 1 quick save here
+                "?$A = $A + 1\n"          // 2
+                "二つ目の文。\n"           // 3 quick load here
+                "?$BAD = $BAD + 1\n"      // 4
+                "三つ目の文。\n"           // 5
+                "\n");                    // 6
+    GameFolder folder(game);
+    ShowTextAtOnce(folder);
+    GameProcess run(folder, "+0 key Insert shift\n"
+                            "+0 key Return\n"
+                            "+0 key Delete shift\n"
+                            "+0 key Return\n"
+                            "+0 key Return\n"
+                            "+0 key Return\n");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/global.dat"), kGlobalSignature + IntNode({{"UG001", 2}, {"UG002", 1}}));
 }
 
 // The wait leaves as input goes off, the step returns, and the run loop turns input back on and

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,11 +42,16 @@ protected:
         }
     }
 
-    // Steps until the script ends or fails; the steps that succeeded.
+    // Steps until the script ends or fails, input turned on before each step as the run loop
+    // does; the steps that succeeded.
     int RunToEnd(int limit = 200)
     {
         int steps = 0;
-        while (steps < limit && script->Step()) {
+        while (steps < limit) {
+            cEvents::Instance()->SetEnabled(true);
+            if (!script->Step()) {
+                break;
+            }
             ++steps;
         }
         return steps;
@@ -270,27 +276,49 @@ TEST_F(ScriptTest, SelectWhileInputIsDisabledStaysPut)
     EXPECT_EQ(kernel.calls, std::vector<std::string>{"after "});
 }
 
-TEST_F(ScriptTest, ALoadedGameResumesAtTheFirstLineOfItsMessageAndTheInterruptedCommandRuns)
+// A game loaded, or the title restarted, while the second message waits: input goes off as
+// they turn it off, and the line whose arrival showed that message never runs. The loaded game
+// goes on from its own message; the title from its first line.
+TEST_F(ScriptTest, ALoadOrTheTitleGoesOnFromItsOwnPositionAndTheInterruptedLineNeverRuns)
 {
-    Put({{"main.txt", ".start\nfirst\nsecond\n\n.one\nthird\n.two"}});
-    ASSERT_TRUE(script->Start("main.txt"));
-    cSave saved;
-    int messages = 0;
-    kernel.onMessage = [&] {
-        if (++messages == 1) {
-            script->Serialize(saved, false);
-        } else if (messages == 2) {
-            saved.SetLoading(true);
-            script->Serialize(saved, true);
-        }
+    Put({{"main.txt", ".start\nfirst\nsecond\n\n.one\nthird\n?x = 2\n.four"}, {"title.txt", ".title"}});
+    struct Case {
+        const char* what;
+        std::function<void(cSave& saved)> replace;
+        std::vector<std::string> calls;
     };
-    RunToEnd(20);
-    // The command whose line ended the interrupted message runs against the loaded game, which
-    // then shows its message again from the first line.
-    EXPECT_EQ(kernel.calls, (std::vector<std::string>{"start ", "message |first\nsecond||unread", "one ",
-                                                      "message |third||unread", "two ",
-                                                      "message |first\nsecond||read", "one ",
-                                                      "message |third||read", "two "}));
+    const Case cases[] = {
+        {"load",
+         [this](cSave& saved) {
+             saved.SetLoading(true);
+             script->Serialize(saved, true);
+         },
+         {"start ", "message |first\nsecond||unread", "one ", "message |third||unread",
+          "message |first\nsecond||read", "one ", "message |third||read", "set x=2", "four "}},
+        {"title",
+         [this](cSave&) { ASSERT_TRUE(script->Start("title.txt")); },
+         {"start ", "message |first\nsecond||unread", "one ", "message |third||unread", "title "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->Stop();
+        cScriptLog::GlobalMap().clear();
+        kernel.calls.clear();
+        ASSERT_TRUE(script->Start("main.txt"));
+        cSave saved;
+        int messages = 0;
+        kernel.onMessage = [&] {
+            if (++messages == 1) {
+                script->Serialize(saved, false);
+            } else if (messages == 2) {
+                c.replace(saved);
+                cEvents::Instance()->SetEnabled(false);
+            }
+        };
+        RunToEnd(20);
+        EXPECT_EQ(kernel.calls, c.calls);
+    }
+    kernel.onMessage = nullptr;
 }
 
 TEST_F(ScriptTest, ALoadedGameReturnsToTheLabelsAndFilesItWasCalledFrom)
