@@ -43,17 +43,18 @@ public:
     {
         std::string line;
         while (!current.ReadLine(line)) {
-            // Text that ends its file is shown before the file is left; the step ends there, so
-            // a game loaded meanwhile goes on from its own position.
-            if (!pending.empty()) {
-                if (!ShowPending(current.IsPreviousLineRead())) {
-                    pending.clear();
-                }
-                return true;
-            }
             if (stack.empty()) {
+                // Text that ends the script is shown; the next step ends it.
+                if (!pending.empty()) {
+                    if (!ShowPending(current.IsPreviousLineRead())) {
+                        pending.clear();
+                    }
+                    return true;
+                }
                 return false;
             }
+            // Text still pending in a called file goes on with the caller's lines: a called file
+            // may give the speaker and the voice, and its caller the body.
             current = stack.back();
             stack.pop_back();
         }
