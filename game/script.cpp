@@ -253,6 +253,9 @@ private:
         if (file.empty()) {
             return label.empty() || current.CallLabel(label.c_str());
         }
+        if (stack.size() >= cScriptData::kMaxCallDepth) {
+            return current.ReportError(cScriptData::kCallTooDeep);
+        }
         stack.push_back(current);
         current = cScriptData();
         if (!current.Load(file.c_str())) {

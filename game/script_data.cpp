@@ -153,6 +153,9 @@ bool cScriptData::Jump(const char* label)
 
 bool cScriptData::CallLabel(const char* label)
 {
+    if (m_impl->returnStack.size() >= kMaxCallDepth) {
+        return ReportError(kCallTooDeep);
+    }
     int32_t from = m_impl->line;
     if (!Jump(label)) {
         return false;

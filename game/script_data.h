@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/smart_ptr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,12 @@ class cSave;
 // object has an empty state of its own. Main thread only.
 class cScriptData {
 public:
+    // Calls open at once, of labels within one file and of files each: deeper than any game
+    // nests its calls, so passing it is a script calling itself without end. Within what a slot
+    // can hold.
+    static constexpr size_t kMaxCallDepth = 1000;
+    static constexpr const char* kCallTooDeep = "呼び出しが深すぎる";
+
     cScriptData();
     ~cScriptData();
     // Defined beside the state: a copy made where the state's type is unknown would instantiate
@@ -40,7 +47,8 @@ public:
     int32_t FindLabel(const char* label) const;
     // False, reported, when the label is missing.
     bool Jump(const char* label);
-    // Jump, remembering the current line for Return.
+    // Jump, remembering the current line for Return. False, reported, also when kMaxCallDepth
+    // label calls are open.
     bool CallLabel(const char* label);
     // Back to the line of the latest label call; false when none is open.
     bool Return();

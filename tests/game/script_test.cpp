@@ -4,10 +4,12 @@
 #include "foundation/test_game.h"
 #include "game/events.h"
 #include "game/recording_kernel.h"
+#include "game/script_data.h"
 #include "game/script_log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -319,6 +321,36 @@ TEST_F(ScriptTest, ALoadOrTheTitleGoesOnFromItsOwnPositionAndTheInterruptedLineN
         EXPECT_EQ(kernel.calls, c.calls);
     }
     kernel.onMessage = nullptr;
+}
+
+// A label or a file calling itself n times nests n calls: as deep as the limit, the calls all
+// return and the last line runs once for each; one deeper, the run ends at the call.
+TEST_F(ScriptTest, CallsNestDownToTheLimitAndOneDeeperEndsTheRun)
+{
+    const int limit = static_cast<int>(cScriptData::kMaxCallDepth);
+    struct Case {
+        const char* what;
+        const char* call;  // the call of the nesting
+        int calls;
+        int ends;          // the last line's runs
+    };
+    const Case cases[] = {
+        {"labels to the limit", ".CALL #deeper", limit, limit + 1},
+        {"labels past the limit", ".CALL #deeper", limit + 1, 0},
+        {"files to the limit", ".CALL main.txt", limit, limit + 1},
+        {"files past the limit", ".CALL main.txt", limit + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->Stop();
+        kernel.calls.clear();
+        kernel.variables = {{"n", 0}};
+        Put({{"main.txt", StrFormat("#deeper\n?n = n + 1\n.IF n <= %d\n%s\n.last", c.calls, c.call)}});
+        ASSERT_TRUE(script->Start("main.txt"));
+        EXPECT_LT(RunToEnd(20 * limit), 20 * limit) << "the run has ended";
+        EXPECT_EQ(kernel.variables["n"], std::min(c.calls, limit) + 1);
+        EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), "last "), c.ends);
+    }
 }
 
 TEST_F(ScriptTest, ALoadedGameReturnsToTheLabelsAndFilesItWasCalledFrom)
