@@ -6,6 +6,7 @@
 #include "game/kernel_sound.h"
 #include "game/main_menu.h"
 #include "game/main_window.h"
+#include "game/msg_box.h"
 #include "game/option.h"
 #include "game/script.h"
 #include "game/settings_dialog.h"
@@ -390,6 +391,8 @@ private:
                 platform::kIdOk) {
                 enabled = false;
                 cScript::Instance()->Start(cSystem::Instance().GetStartupScript());
+                // The old game's last message leaves its window too.
+                cMsgBox::Instance()->ClearText();
                 cScreen& display = cScreen::Instance();
                 display.Fill(RgbColor{});
                 display.Present(false);

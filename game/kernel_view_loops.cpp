@@ -194,10 +194,11 @@ bool cKernelView::impl::HandleSystemKeys()
 
 bool cKernelView::impl::RunMessage()
 {
+    // The text stays in the window when the wait ends, so that a choice asked next shows its
+    // question; the next message, a loaded game or the title clears it.
     cMsgBox* box = cMsgBox::Instance();
     if (IsSkip()) {
         ShowSkippedMessage(*this);
-        box->ClearText();
         return true;
     }
     cEvents* events = cEvents::Instance();
@@ -280,7 +281,6 @@ bool cKernelView::impl::RunMessage()
             display.Present(false);
         }
     }
-    box->ClearText();
     return true;
 }
 

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -632,6 +633,33 @@ TEST_F(KernelViewLoops, AChoiceClickedShowsOneMoreFrameThenGivesItsNumber)
         EXPECT_EQ(after, 1u) << "the frame of the click, then the choice";
         EXPECT_EQ(view->skip, keep != 0) << "skip mode ends with a choice unless KeepSkip";
         EXPECT_EQ(GetGameMode(), GAMEMODE_SELECT);
+    }
+}
+
+// The question asked before a choice stays in the message window under the choice box until a
+// choice is made, whether its message was waited on or passed while skipping.
+TEST_F(KernelViewLoops, TheMessageBeforeAChoiceStaysInItsWindow)
+{
+    const cRect rows = RectOf(gamebuilder::ChoiceBoxLayout(), "TEXT2");
+    for (const bool skipping : {false, true}) {
+        SCOPED_TRACE(skipping ? "skipping" : "waited on");
+        ShowScene("black.png");
+        gOption.SpeedNoReaded = gOption.SpeedMax;
+        view->skip = skipping;
+        Player player(window);
+        SetMessage("どちらへ行く？");
+        if (!skipping) {
+            player.Key(200, "Return");
+        }
+        EXPECT_TRUE(view->RunMessage());
+        std::vector<bool> shown;
+        player.onFrame = [&] { shown.push_back(TextShown()); };
+        const uint32_t chosen = player.Elapsed() + 500;
+        player.Move(chosen - 100, rows.x + rows.w / 2, rows.y + 13);
+        player.Click(chosen, rows.x + rows.w / 2, rows.y + 13);
+        EXPECT_EQ(view->RunSelect({"右\t1", "左\t2"}), 1);
+        ASSERT_GE(shown.size(), 5u);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), false), 0) << "frames of the choice without the question";
     }
 }
 
