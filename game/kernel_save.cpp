@@ -135,7 +135,8 @@ bool cKernel::impl::LoadFromFile(const char* path)
     if (!path || !ReadSaveFile(path, bytes) || !ReadSlotFile(bytes, info, root) || !CanRestoreSlot(root)) {
         return false;
     }
-    cKernelSystem::Instance()->Reset("");
+    // The music and ambience are the slot's to decide: the same piece plays on.
+    cKernelSystem::Instance()->ResetForLoad();
     cKernelSound::Instance()->PlaySystemSE(kSystemSoundLoaded);
     {
         cSave game(kSlotGameNode, root);

@@ -157,6 +157,11 @@ public:
     {
         bgm.Stop();
         env.Stop();
+        StopEffects();
+    }
+
+    void StopEffects() override
+    {
         voice.Stop();
         se.Stop();
         systemSE.Stop();

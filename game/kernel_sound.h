@@ -57,6 +57,8 @@ public:
 
     // Stops the music, ambience, voice, effect and system sound, in that order.
     virtual void StopAll() = 0;
+    // Stops the voice, effect and system sound; the music and ambience play on.
+    virtual void StopEffects() = 0;
     // Exchanges the music and ambience with the children "BGM" and "ENV" of node; loading
     // restarts a piece only when its name differs. Voice and effects are not kept.
     virtual void Serialize(cSave& node, bool loading) = 0;

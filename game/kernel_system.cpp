@@ -85,19 +85,11 @@ public:
 
     bool Reset(const char*) override
     {
-        cKernelView* view = cKernelView::Instance();
-        view->ClearSkipAuto();
-        localVariableValues.clear();
-        localFlagValues.clear();
-        cMsgLog::Instance()->Clear();
-        chapter.clear();
-        cKernelSound::Instance()->StopAll();
-        view->ClearLayers("");
-        view->CmdFilter("");
-        view->CmdFont("");
-        BroadcastState(false);
+        NewGame(true);
         return true;
     }
+
+    void ResetForLoad() override { NewGame(false); }
 
     bool GetValue(const char* name, int& value) override
     {
@@ -202,6 +194,28 @@ public:
     }
 
 private:
+    // Skip and auto off, local values, backlog and chapter gone, every sound stopped but the
+    // streams when they are kept, no layers, filter or larger text.
+    void NewGame(bool stopStreams)
+    {
+        cKernelView* view = cKernelView::Instance();
+        view->ClearSkipAuto();
+        localVariableValues.clear();
+        localFlagValues.clear();
+        cMsgLog::Instance()->Clear();
+        chapter.clear();
+        cKernelSound* sound = cKernelSound::Instance();
+        if (stopStreams) {
+            sound->StopAll();
+        } else {
+            sound->StopEffects();
+        }
+        view->ClearLayers("");
+        view->CmdFilter("");
+        view->CmdFont("");
+        BroadcastState(false);
+    }
+
     static bool Find(const NameTable& names, ValueTable& values, const char* name, int& value)
     {
         auto found = names.find(name);

@@ -17,6 +17,9 @@ public:
     virtual bool SetMode(const char* argument) = 0;
     // "reset": a new game state; the argument is not looked at. True.
     virtual bool Reset(const char* argument) = 0;
+    // The new game state a loaded game is restored into: Reset, except that the music and
+    // ambience play on, for the slot to keep, replace or stop.
+    virtual void ResetForLoad() = 0;
     // A name with "$" reads a global variable or flag, any other a constant, local variable or
     // local flag. False for an undeclared name.
     virtual bool GetValue(const char* name, int& value) = 0;

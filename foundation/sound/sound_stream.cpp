@@ -50,6 +50,9 @@ struct cStreamShared {
     std::atomic<int32_t> fadeDuration{0};                      // 0: no fade running
     std::atomic<int32_t> fadeTarget{0};
     std::atomic<bool> stopAfterFade{false};
+    // Whether the sound goes on from its loop start at its end; the worker hands it to the
+    // decoder before each refill, so a restored game can change it while the sound plays.
+    std::atomic<bool> loop{false};
 
     cStreamShared() { stop.Create(true, false, nullptr); }
 
@@ -144,6 +147,7 @@ struct cStreamShared {
                     continue;
                 }
                 lastHalfFirst = firstPlaying;
+                decoder.SetLoop(loop.load());
                 if (!Fill(firstPlaying ? cSoundStream::kHalfBytes : 0, cSoundStream::kHalfBytes)) {
                     break;
                 }
@@ -177,12 +181,11 @@ public:
             !shared->Fill(0, kHalfBytes)) {
             return false;
         }
-        shared->decoder.SetLoop(newLoop);
+        shared->loop = newLoop;
         shared->fadeDuration = 0;
         shared->scriptVolume = kMaxVolume;
         shared->fadeStartVolume = kMaxVolume;
         shared->ducked = false;
-        loop = newLoop;
         shared->ApplyVolume();
 
         shared->stop.Reset();
@@ -239,7 +242,7 @@ public:
             std::string savedName = name;
             int32_t volume = shared->fadeDuration.load() != 0 ? shared->fadeTarget.load()
                                                                : shared->scriptVolume.load();
-            int32_t savedLoop = loop ? 1 : 0;
+            int32_t savedLoop = shared->loop.load() ? 1 : 0;
             node.SerializeString("Name", savedName);
             node.SerializeInt("Volume", volume);
             node.SerializeInt("Loop", savedLoop);
@@ -258,11 +261,11 @@ public:
         if (!StrEqualNoCase(savedName, name)) {
             Play(savedName.c_str(), savedLoop != 0);
         }
+        shared->loop = savedLoop != 0;
         shared->SetVolume(volume);
     }
 
     std::string name;  // empty when no sound is playing
-    bool loop = false;
     std::shared_ptr<cStreamShared> shared = std::make_shared<cStreamShared>();
     std::thread worker;  // joinable from Play to the Stop that ends it
 };

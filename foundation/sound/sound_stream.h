@@ -41,7 +41,8 @@ public:
     void SetVolume(int32_t volume);         // cancels a fade
     void SetDucked(bool ducked);
     // Node keys "Name", "Volume" (the fade's target while fading) and "Loop". Loading a node of
-    // the sound already playing, in any letter case, only sets the volume.
+    // the sound already playing, in any letter case, only sets the volume and the loop: the sound
+    // goes on from where it is.
     void Serialize(cSave& node, bool loading);
 
     class impl;

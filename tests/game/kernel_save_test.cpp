@@ -1,10 +1,12 @@
 #include "foundation/save.h"
+#include "foundation/sound/sound_fixtures.h"
 #include "foundation/str_util.h"
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
 #include "game/command.h"
 #include "game/events.h"
 #include "game/kernel_impl.h"
+#include "game/kernel_sound.h"
 #include "game/kernel_system.h"
 #include "game/msg_log.h"
 #include "game/save_file.h"
@@ -14,6 +16,7 @@
 #include "graphics/screen.h"
 #include "platform/clock.h"
 #include "temp_folder.h"
+#include "tools/oggfixtures/ogg_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -452,6 +455,48 @@ TEST_F(KernelSave, ASlotThatCannotBeRestoredLeavesTheGameUntouched)
     }
     EXPECT_FALSE(kernel->Load(2)) << "a missing file";
     EXPECT_EQ(GameState(), before);
+}
+
+// The streams a slot restores decide what plays after a load: the slot's piece that is playing
+// already goes on from where it is, at the slot's volume; a piece the slot lacks stops; another
+// one gives way to the slot's, which starts from its beginning.
+TEST_F(KernelSave, ALoadKeepsThePlayingPieceThatTheSlotPlays)
+{
+    sound_fixtures::OpenDevice device;
+    // 440 Hz for a second, then 880 Hz and 1320 Hz: a restart brings the 440 Hz back.
+    sound_fixtures::Put("bgm\\load_piece", ogg_fixtures::EncodeOgg(ogg_fixtures::ThreeTones(), 2, 44100));
+    const auto tone = [](double freq) {
+        return ogg_fixtures::EncodeOgg(ogg_fixtures::Tone(freq, 44100, 2, 44100 * 2, 16000), 2, 44100);
+    };
+    sound_fixtures::Put("bgm\\load_other", tone(1323));
+    sound_fixtures::Put("env\\load_rain", tone(1764));
+    cKernelSound* sound = cKernelSound::Instance();
+    const auto frequency = [&] {
+        const std::vector<int16_t> out = device.PlayFor(8820);
+        return sound_fixtures::MeasureFrequency(&out[4410 * 2], 4410, 2, 44100);
+    };
+    StartAndStep(2);
+    ASSERT_TRUE(sound->CmdBGM("load_piece"));
+    ASSERT_TRUE(sound->CmdBGM("volume 40"));
+    ASSERT_TRUE(kernel->Save(6));
+    ASSERT_TRUE(sound->CmdBGM("volume 100"));
+    ASSERT_TRUE(sound->CmdENV("load_rain"));
+    device.PlayFor(44100 + 22050);
+
+    ASSERT_TRUE(kernel->Load(6));
+    EXPECT_NEAR(frequency(), 880, 3) << "the piece went on, and the rain stopped";
+    ASSERT_TRUE(kernel->Save(7));
+    const cSave::cData tree = TreeOf(File("save007.sav"));
+    const cSave::cData& restored = Section(tree, kSlotSound);
+    EXPECT_EQ(restored.children.at("BGM")->GetString("Name"), "bgm/load_piece");
+    EXPECT_EQ(restored.children.at("BGM")->GetInt("Volume"), 40);
+    EXPECT_EQ(restored.children.at("ENV")->GetString("Name"), "");
+
+    ASSERT_TRUE(sound->CmdBGM("load_other"));
+    EXPECT_NEAR(frequency(), 1323, 3);
+    ASSERT_TRUE(kernel->Load(6));
+    EXPECT_NEAR(frequency(), 440, 3) << "the slot's piece from its beginning";
+    sound->StopAll();
 }
 
 TEST_F(KernelSave, TheHeaderOfAForeignOrShortFileIsNotRead)

@@ -63,6 +63,7 @@ public:
         return true;
     }
     void StopAll() override {}
+    void StopEffects() override {}
     // Saves the piece playing; loading hands back what was saved.
     void Serialize(cSave& node, bool loading) override
     {

@@ -23,6 +23,7 @@ public:
     bool CmdENV(const char*) override { return true; }
     bool CmdSE(const char*) override { return true; }
     void StopAll() override {}
+    void StopEffects() override {}
     void Serialize(cSave&, bool) override {}
 
     std::vector<int> played;

@@ -58,6 +58,15 @@ double Gain(int32_t millibels)
     return std::pow(10.0, millibels / 2000.0);
 }
 
+// A stream's node as a slot holds it, ready to be loaded.
+void MakeLoadingNode(cSave& node, const std::string& name, int32_t volume, int32_t loop)
+{
+    node.GetData().strings["Name"] = name;
+    node.GetData().ints["Volume"] = volume;
+    node.GetData().ints["Loop"] = loop;
+    node.SetLoading(true);
+}
+
 class SoundStreamTest : public ::testing::Test {
 protected:
     OpenDevice device;
@@ -223,10 +232,7 @@ TEST_F(SoundStreamTest, RestoringTheSameSoundKeepsItPlaying)
     device.PlayFor(44100 + 22050);
 
     cSave node;
-    node.GetData().strings["Name"] = otherCase;
-    node.GetData().ints["Volume"] = 50;
-    node.GetData().ints["Loop"] = 1;
-    node.SetLoading(true);
+    MakeLoadingNode(node, otherCase, 50, 1);
     stream.Serialize(node, true);
     std::vector<int16_t> out = device.PlayFor(8820);
     EXPECT_NEAR(MeasureFrequency(&out[4410 * 2], 4400, 2, 44100), 880, 3);
@@ -245,6 +251,26 @@ TEST_F(SoundStreamTest, RestoringTheSameSoundKeepsItPlaying)
     node.GetData().strings.erase("Name");  // a missing name stops
     stream.Serialize(node, true);
     EXPECT_EQ(device.Pull(4410), std::vector<int16_t>(4410 * 2, 0));
+}
+
+// A restored node of the sound playing changes whether it loops without restarting it: played
+// once, then restored as looping before its end, it goes back to its loop start at its end tag.
+TEST_F(SoundStreamTest, RestoringTheSameSoundTakesTheSavedLoop)
+{
+    const std::string name = Put("bgm\\stream_relooped.ogg", EncodeOgg(ogg_fixtures::ThreeTones(), 2, 44100,
+                                                                     {{"start", "44100"}, {"end", "88200"}}));
+    cSoundStream stream;
+    ASSERT_TRUE(stream.Play(name.c_str(), false));
+    device.PlayFor(33075);
+    cSave node;
+    MakeLoadingNode(node, name, 100, 1);
+    stream.Serialize(node, true);
+    // Past the end tag, however late within its first half second the worker started the sound.
+    const std::vector<int16_t> out = device.PlayFor(44100 * 2);
+    EXPECT_NEAR(MeasureFrequency(&out[79380 * 2], 4410, 2, 44100), 880, 3);
+    cSave saved;
+    stream.Serialize(saved, false);
+    EXPECT_EQ(saved.GetData().GetInt("Loop"), 1);
 }
 
 TEST_F(SoundStreamTest, UnplayableFilesPlayNothing)
