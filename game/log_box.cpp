@@ -94,7 +94,10 @@ public:
     void Input(CommandId command) override
     {
         const char* button = buttons.GetHovered();
-        const char* entry = entrySpots.GetHovered();
+        // Copied: scrolling rebuilds the entry spots, and their names with them.
+        const char* hovered = entrySpots.GetHovered();
+        const bool onEntry = hovered != nullptr;
+        const std::string entry = onEntry ? hovered : "";
         switch (command) {
         case CLICK:
             if (button && StrEqualNoCase(button, "UP")) {
@@ -102,8 +105,8 @@ public:
             } else if (button && StrEqualNoCase(button, "DOWN")) {
                 Scroll(-1);
             }
-            if (entry) {
-                cKernelSound::Instance()->PlayVoice(entry);
+            if (onEntry) {
+                cKernelSound::Instance()->PlayVoice(entry.c_str());
             }
             break;
         case PAGEUP: Scroll(+1); break;

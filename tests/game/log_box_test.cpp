@@ -8,6 +8,7 @@
 #include "foundation/sound/sound_fixtures.h"
 #include "game/kernel_sound.h"
 #include "game/msg_log.h"
+#include "sound_log.h"
 #include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,28 @@ TEST_F(LogBoxTest, VoicedEntriesShowTheirFacesAndReplayTheirVoiceWhenClicked)
         const std::vector<int16_t> out = sound.device->Pull(4410);
         EXPECT_NEAR(sound_fixtures::MeasureFrequency(out.data(), 4410, 2, 44100), expected[slot], 5) << "slot " << slot;
     }
+}
+
+// A face that lies under the UP button: one click scrolls and replays the voice of the face
+// clicked, although scrolling has rebuilt the faces by then.
+TEST_F(LogBoxTest, AClickThatScrollsOverAFacePlaysTheFaceClicked)
+{
+    const cRect up = Rect("SPOT:UP:mask");
+    const int32_t x = up.x + up.w / 2;
+    const int32_t y = up.y + up.h / 2;
+    gamebuilder::Layout faceUnderUp;
+    for (const gamebuilder::TitledPicture& frame : layout.Frames()) {
+        const bool moved = frame.title == "RECT:FACE0";
+        faceUnderUp.Frame(frame.title, moved ? x - 50 : frame.x, moved ? y - 50 : frame.y, frame.picture);
+    }
+    game.Image("sys_if_log.mng", faceUnderUp);
+    Fill({{"", "五", "KA_05"}, {"", "四", "YO_04"}, {"", "三", "KA_03"}, {"", "二", "YO_02"}, {"", "一", "KA_01"}});
+    SoundLog sound;
+    ASSERT_TRUE(Open("log_face_under_up"));
+    Run(NONE);
+    ClickAt(x, y);
+    EXPECT_EQ(sound.voices, std::vector<std::string>{"KA_01"});
+    EXPECT_EQ(CursorTop(), CursorFor(1, 1, bar.h - gamebuilder::kBacklogCursorHeight)) << "scrolled";
 }
 
 TEST_F(LogBoxTest, OpensOnlyWhenTheBarIsTallerThanTheCursor)

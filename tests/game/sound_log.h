@@ -2,15 +2,20 @@
 #include "game/kernel_sound.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-// Writes down the system sounds; plays nothing.
+// Writes down the system sounds and the voices; plays nothing.
 class SoundLog final : public cKernelSound {
 public:
     SoundLog() { cKernelSound::InstallForTest(this); }
     ~SoundLog() override { cKernelSound::InstallForTest(nullptr); }
     void PlaySystemSE(int number) override { played.push_back(number); }
-    bool PlayVoice(const char*) override { return true; }
+    bool PlayVoice(const char* name) override
+    {
+        voices.emplace_back(name);
+        return true;
+    }
     bool StopVoice() override { return true; }
     bool IsVoicePlaying() override { return false; }
     bool Update() override { return true; }
@@ -27,4 +32,5 @@ public:
     void Serialize(cSave&, bool) override {}
 
     std::vector<int> played;
+    std::vector<std::string> voices;
 };
