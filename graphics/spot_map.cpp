@@ -235,8 +235,9 @@ void cSpotMap::FocusNext()
         return;
     }
     // Two walks: the spots after the current one, then all of them from the first, so the
-    // current spot itself is taken last.
-    bool passed = false;
+    // current spot itself is taken last. From no current spot the first walk takes the first
+    // live spot; without one there is nothing to focus.
+    bool passed = s.current == s.spots.end();
     auto taken = s.spots.end();
     for (int walk = 0; walk < 2 && taken == s.spots.end(); ++walk) {
         for (auto it = s.spots.begin(); it != s.spots.end(); ++it) {
@@ -247,7 +248,7 @@ void cSpotMap::FocusNext()
             passed = passed || it == s.current;
         }
     }
-    s.current = taken != s.spots.end() ? taken : s.spots.begin();
+    s.current = taken;
     s.MovePointerToCurrent();
 }
 
@@ -257,24 +258,20 @@ void cSpotMap::FocusPrev()
     if (s.spots.empty()) {
         return;
     }
-    // Starts as the last live spot, so the walk wraps around from the first one.
+    // Starts as the last live spot, so the walk wraps around from the first one, and so that no
+    // current spot takes the last live one; without one there is nothing to focus.
     auto candidate = s.spots.end();
     for (auto it = s.spots.begin(); it != s.spots.end(); ++it) {
         if (it->second.IsLive()) {
             candidate = it;
         }
     }
-    for (auto it = s.spots.begin(); it != s.spots.end(); ++it) {
-        if (it == s.current) {
-            s.current = candidate;
-            s.MovePointerToCurrent();
-            return;
-        }
+    for (auto it = s.spots.begin(); it != s.current; ++it) {
         if (it->second.IsLive()) {
             candidate = it;
         }
     }
-    s.current = std::prev(s.spots.end());
+    s.current = candidate;
     s.MovePointerToCurrent();
 }
 

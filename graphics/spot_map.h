@@ -67,7 +67,9 @@ public:
     void EnableAll();
 
     // The focus moves to the next (previous) visible, enabled spot, wrapping around, and the
-    // pointer onto its middle. From no current spot, to the first (last) spot whatever its flags.
+    // pointer onto its middle; from no current spot to the first (last) such spot. Hidden and
+    // disabled spots are never focused: without a visible, enabled spot no spot is current and
+    // the pointer stays.
     void FocusNext();
     void FocusPrev();
     // False, changing nothing, when the spot is absent, hidden or disabled.

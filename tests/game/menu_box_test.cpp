@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,13 +85,13 @@ TEST_F(MenuBoxTest, OnlyTheSpotsOfTheChoicesAreShownAndAnswerTheirNumbers)
     EXPECT_EQ(ScreenPixel(bare, 5, 5), backdrop.picture.At(5, 5));
 }
 
-TEST_F(MenuBoxTest, AutoCursorPointsAtTheFirstSpotEvenWhenItIsHidden)
+TEST_F(MenuBoxTest, AutoCursorPointsAtTheFirstShownSpot)
 {
     gOption.AutoCursor = 1;
     ASSERT_TRUE(box->Setup({"B\t1", "C\t2"}, "menu/town.mng"));
-    EXPECT_EQ(NextFrame(), "(none)");
-    EXPECT_EQ(events->GetMouseX(), MidX("A"));
-    EXPECT_EQ(events->GetMouseY(), MidY("A"));
+    EXPECT_EQ(NextFrame(), "1");
+    EXPECT_EQ(events->GetMouseX(), MidX("B"));
+    EXPECT_EQ(events->GetMouseY(), MidY("B"));
 
     ASSERT_TRUE(box->Setup({"A\t1", "C\t2"}, "menu/town.mng"));
     EXPECT_EQ(NextFrame(), "1");
@@ -98,9 +99,16 @@ TEST_F(MenuBoxTest, AutoCursorPointsAtTheFirstSpotEvenWhenItIsHidden)
 
 TEST_F(MenuBoxTest, ArrowKeysWalkTheShownSpots)
 {
+    // From nothing the walk forwards starts at the first shown spot, past the hidden A, and the
+    // walk backwards at the last one.
+    const std::pair<const char*, const char*> firstKeys[] = {{"Right", "1"}, {"Down", "1"}, {"Left", "2"}, {"Up", "2"}};
+    for (const auto& [key, label] : firstKeys) {
+        ASSERT_TRUE(box->Setup({"B\t1", "C\t2"}, "menu/town.mng"));
+        PointAt(GAMEMODE_MODAL, 0, 0);
+        EXPECT_EQ(AfterKey(key), label) << key;
+    }
     ASSERT_TRUE(box->Setup({"B\t1", "C\t2"}, "menu/town.mng"));
     PointAt(GAMEMODE_MODAL, 0, 0);
-    // From nothing the walk backwards starts at the last spot.
     EXPECT_EQ(AfterKey("Left"), "2");
     EXPECT_EQ(AfterKey("Up"), "1");
     EXPECT_EQ(AfterKey("Right"), "2");

@@ -147,22 +147,32 @@ TEST_F(SpotMapTest, NewSpotsAreDisabledAndHiddenOrDisabledOnesAreNeverHovered)
     EXPECT_EQ(Hovered(5, 5), "S");
 }
 
-TEST_F(SpotMapTest, FocusNextSkipsDisabledSpotsAndWraps)
+// A hidden or a disabled spot is never focused, not even from no current spot: the first walk
+// goes to the first spot that can be chosen.
+TEST_F(SpotMapTest, FocusNextSkipsHiddenAndDisabledSpotsAndWraps)
 {
-    AddRow("ABC");
-    map.Disable("A");
-    // From no current spot the first one is taken whatever its flags, and the pointer follows.
-    map.FocusNext();
-    ASSERT_EQ(pointer.moves.size(), 1u);
-    EXPECT_EQ(pointer.moves.back(), std::make_pair(5, 5));
-    const int expected[] = {15, 25, 15, 25};  // B, C, then round past the disabled A
-    for (int x : expected) {
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden" : "disabled");
+        map.Clear();
+        pointer.moves.clear();
+        AddRow("ABC");
+        if (hidden) {
+            map.Hide("A");
+        } else {
+            map.Disable("A");
+        }
         map.FocusNext();
-        EXPECT_EQ(pointer.moves.back(), std::make_pair(x, 5));
+        ASSERT_EQ(pointer.moves.size(), 1u);
+        EXPECT_EQ(pointer.moves.back(), std::make_pair(15, 5));
+        const int expected[] = {25, 15, 25};  // C, then round past A
+        for (int x : expected) {
+            map.FocusNext();
+            EXPECT_EQ(pointer.moves.back(), std::make_pair(x, 5));
+        }
     }
 }
 
-TEST_F(SpotMapTest, FocusNextStaysOnTheOnlyLiveSpotAndFallsBackToTheFirstWithoutOne)
+TEST_F(SpotMapTest, FocusNextStaysOnTheOnlyLiveSpotAndFocusesNothingWithoutOne)
 {
     AddRow("ABC");
     map.Disable("A");
@@ -171,8 +181,13 @@ TEST_F(SpotMapTest, FocusNextStaysOnTheOnlyLiveSpotAndFallsBackToTheFirstWithout
     map.FocusNext();
     EXPECT_EQ(pointer.moves.back(), std::make_pair(15, 5));
     map.Disable("B");
+    const size_t moves = pointer.moves.size();
+    map.FocusNext();  // nothing live: no current spot, the pointer stays
     map.FocusNext();
-    EXPECT_EQ(pointer.moves.back(), std::make_pair(5, 5));
+    EXPECT_EQ(pointer.moves.size(), moves);
+    map.Show("C");
+    map.FocusNext();  // from none: the first live spot
+    EXPECT_EQ(pointer.moves.back(), std::make_pair(25, 5));
 }
 
 TEST_F(SpotMapTest, FocusPrevWalksBackwardsAndWraps)
@@ -188,19 +203,19 @@ TEST_F(SpotMapTest, FocusPrevWalksBackwardsAndWraps)
     EXPECT_EQ(pointer.moves.back(), std::make_pair(5, 5));
 }
 
-TEST_F(SpotMapTest, FocusPrevFromNoCurrentSpotTakesTheLastAndWithoutLiveSpotsLeavesNone)
+TEST_F(SpotMapTest, FocusPrevFromNoCurrentSpotTakesTheLastLiveOneAndWithoutOneLeavesNone)
 {
     AddRow("ABC");
-    map.Disable("C");
-    map.FocusPrev();  // the last spot, disabled or not
-    EXPECT_EQ(pointer.moves.back(), std::make_pair(25, 5));
+    map.Hide("C");
+    map.FocusPrev();
+    EXPECT_EQ(pointer.moves.back(), std::make_pair(15, 5));
     map.Disable("A");
     map.Disable("B");
     const size_t moves = pointer.moves.size();
     map.FocusPrev();  // nothing live: no current spot, the pointer stays
+    map.FocusPrev();
+    map.FocusNext();
     EXPECT_EQ(pointer.moves.size(), moves);
-    map.FocusNext();  // from none again: the first
-    EXPECT_EQ(pointer.moves.back(), std::make_pair(5, 5));
 }
 
 TEST_F(SpotMapTest, SetFocusRefusesHiddenAndDisabledSpotsAndKeepsTheCurrentOne)
