@@ -24,9 +24,6 @@ namespace {
 
 constexpr int kLastSlot = 999;
 constexpr int kQuickSaves = 3;
-// A new quick save is written here whole before the older ones move down.
-constexpr const char* kQuickStagingName = "quick.tmp";
-
 constexpr int kSystemSoundLoaded = 11;
 constexpr int kSystemSoundSaved = 13;
 
@@ -58,21 +55,6 @@ void ShowSaved()
     cKernelSound::Instance()->PlaySystemSE(kSystemSoundSaved);
 }
 
-// The new quick save, already written to staging, becomes quick save 1 once the older ones have
-// moved down by one and the oldest is gone.
-bool RotateQuickSaves(const std::string& staging)
-{
-    DeletePath(cKernel::impl::SaveFileName(-kQuickSaves));
-    for (int n = kQuickSaves - 1; n >= 1; --n) {
-        MovePath(cKernel::impl::SaveFileName(-n), cKernel::impl::SaveFileName(-(n + 1)));
-    }
-    if (MovePath(staging, cKernel::impl::SaveFileName(-1))) {
-        return true;
-    }
-    DeletePath(staging);
-    return false;
-}
-
 }  // namespace
 
 std::string cKernel::impl::SaveFileName(int slot)
@@ -102,9 +84,13 @@ bool cKernel::impl::Save(int slot)
     if (slot >= 0) {
         return SaveToFile(SaveFileName(slot).c_str());
     }
+    // The new quick save is quick save 1; the older ones move down by one and the oldest goes.
+    std::vector<std::string> quickSaves;
+    for (int n = 1; n <= kQuickSaves; ++n) {
+        quickSaves.push_back(SaveFileName(-n));
+    }
     cStream bytes;
-    std::string staging = GetSaveFilePath(kQuickStagingName);
-    if (!MakeSlotFile(bytes) || !WriteSaveFile(staging, bytes) || !RotateQuickSaves(staging)) {
+    if (!MakeSlotFile(bytes) || !WriteRotatedSaveFile(quickSaves, bytes)) {
         return false;
     }
     ShowSaved();

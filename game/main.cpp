@@ -9,6 +9,7 @@
 #include "game/main_menu.h"
 #include "game/main_window.h"
 #include "game/option.h"
+#include "game/save_file.h"
 #include "game/script.h"
 #include "game/script_log.h"
 #include "graphics/screen.h"
@@ -58,8 +59,9 @@ bool StartProgram()
     cConfigLoader& config = cConfigLoader::Instance();
     config.Clear();
     config.Load(kConfigFile);
-    // The save folder follows the configured product id: the quick-save flag read before the
-    // program started is read again from there.
+    // The save folder follows the configured product id: what a run stopped part-way left there
+    // goes, and the quick-save flag read before the program started is read again from there.
+    RemoveSaveLeftovers();
     RefreshQuickSave();
     LoadReadRecord();
     gOption.Load();

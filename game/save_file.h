@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 class cStream;
 
@@ -16,3 +17,15 @@ bool ReadSaveFile(const std::string& path, cStream& out);
 // The whole of bytes (a memory stream) as the new contents of path, its folder made when
 // missing. The previous file is replaced only by a complete new one; false when it was not.
 bool WriteSaveFile(const std::string& path, cStream& bytes);
+
+// The whole of bytes as the new contents of newestFirst[0], once every older file has moved down
+// one place and the last one has been dropped (a place whose file above is missing is left
+// empty). At every moment each of the files is whole, the one it was or the one it becomes; a
+// stop part-way leaves only temporaries behind, which RemoveSaveLeftovers clears. False when the
+// new contents could not be written or a file could not move down: the files moved so far stay
+// moved (each file above them is still there) and the new contents are dropped.
+bool WriteRotatedSaveFile(const std::vector<std::string>& newestFirst, cStream& bytes);
+
+// Removes the temporaries that writers stopped part-way (a crash, a kill) left in the save
+// folder. Only while nothing else writes there: at the start, before the first save.
+void RemoveSaveLeftovers();

@@ -209,33 +209,79 @@ bool Translate(std::string_view enginePath, std::string& out)
     return true;
 }
 
-std::string TemporaryName()
+void (*stepHook)() = nullptr;
+
+// Before every change of the names in a folder.
+void BeforeStep()
+{
+    if (stepHook) {
+        stepHook();
+    }
+}
+
+// Temporary names: a prefix of the kind, 16 hex digits, ".tmp".
+constexpr std::string_view kReplacePrefix = ".vv";
+constexpr std::string_view kStagedPrefix = ".vvstage";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kTemporaryDigits = 16;
+
+enum class TemporaryKind { Replace, Staged };
+
+std::string TemporaryName(TemporaryKind kind)
 {
     static std::atomic<uint64_t> counter{0};
     uint64_t mix = static_cast<uint64_t>(
                        std::chrono::steady_clock::now().time_since_epoch().count()) ^
                    (static_cast<uint64_t>(getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-    char text[32];
-    std::snprintf(text, sizeof(text), ".vv%016llx.tmp", static_cast<unsigned long long>(mix));
-    return text;
+    char digits[kTemporaryDigits + 1];
+    std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(mix));
+    std::string name(kind == TemporaryKind::Staged ? kStagedPrefix : kReplacePrefix);
+    return name.append(digits).append(kTemporarySuffix);
 }
 
-// Opens a new file beside target that no one else has; "" when it cannot.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+bool HasTemporaryForm(std::string_view name, std::string_view prefix)
+{
+    if (name.size() != prefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+        name.substr(0, prefix.size()) != prefix || name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
+        return false;
+    }
+    for (char c : name.substr(prefix.size(), kTemporaryDigits)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Makes a new entry beside target under a temporary name no one else has, through make (which
+// answers like open or link: -1 with errno set when it fails); its result, or -1 with temporary
+// cleared.
+template <class Make>
+int MakeTemporaryBeside(const std::string& target, TemporaryKind kind, std::string& temporary, Make make)
 {
     std::string folder = ParentOf(target);
     for (int attempt = 0; attempt < 64; ++attempt) {
-        temporary = folder + "/" + TemporaryName();
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            if (fd < 0) {
+        temporary = folder + "/" + TemporaryName(kind);
+        BeforeStep();
+        int result = make(temporary.c_str());
+        if (result >= 0 || errno != EEXIST) {
+            if (result < 0) {
                 temporary.clear();
             }
-            return fd;
+            return result;
         }
     }
     temporary.clear();
     return -1;
+}
+
+// Opens a new file beside target that no one else has; -1 when it cannot.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary,
+                          TemporaryKind kind = TemporaryKind::Replace)
+{
+    return MakeTemporaryBeside(target, kind, temporary, [](const char* path) {
+        return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    });
 }
 
 void SyncFolderOf(const std::string& path)
@@ -245,6 +291,21 @@ void SyncFolderOf(const std::string& path)
         fsync(dir);
         close(dir);
     }
+}
+
+// Puts temporary in target's place and makes that last; the temporary goes when it cannot.
+bool RenameOver(std::string& temporary, const std::string& target)
+{
+    BeforeStep();
+    bool ok = rename(temporary.c_str(), target.c_str()) == 0;
+    if (ok) {
+        SyncFolderOf(target);
+        ForgetParentOf(target);
+    } else {
+        unlink(temporary.c_str());
+    }
+    temporary.clear();
+    return ok;
 }
 
 bool WriteAll(int fd, const char* data, size_t n)
@@ -268,14 +329,15 @@ bool WriteAll(int fd, const char* data, size_t n)
 // when any step fails.
 bool CopyBeside(const std::string& from, const std::string& to, std::optional<mode_t> mode, std::string& temporary)
 {
-    int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // A pipe or device at from would block the open or never end.
+    int source = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source < 0) {
         return false;
     }
     struct stat info;
     int copy = -1;
     bool ok = fstat(source, &info) == 0 && S_ISREG(info.st_mode) &&
-              (copy = CreateTemporaryBeside(to, temporary)) >= 0;
+              (copy = CreateTemporaryBeside(to, temporary, TemporaryKind::Staged)) >= 0;
     char buffer[65536];
     while (ok) {
         ssize_t got = read(source, buffer, sizeof(buffer));
@@ -323,7 +385,11 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to)
 bool ChangeEntry(std::string_view enginePath, int (*call)(const char* path))
 {
     std::string path;
-    if (enginePath.empty() || !Translate(enginePath, path) || call(path.c_str()) != 0) {
+    if (enginePath.empty() || !Translate(enginePath, path)) {
+        return false;
+    }
+    BeforeStep();
+    if (call(path.c_str()) != 0) {
         return false;
     }
     ForgetParentOf(path);
@@ -400,6 +466,7 @@ bool MovePath(std::string_view fromPath, std::string_view toPath)
     if (lstat(from.c_str(), &info) != 0) {
         return false;
     }
+    BeforeStep();
     bool moved = renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
     if (!moved && errno == EXDEV && S_ISREG(info.st_mode)) {
         moved = CopyFileNoReplace(from, to) && unlink(from.c_str()) == 0;
@@ -536,16 +603,13 @@ bool File::Close()
         failed = false;
         return ok;
     }
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-    if (ok) {
-        SyncFolderOf(target);
-        ForgetParentOf(target);
-        temporary.clear();
-        target.clear();
-        failed = false;
-    } else {
+    if (!ok) {
         Discard();
+        return false;
     }
+    ok = RenameOver(temporary, target);
+    target.clear();
+    failed = false;
     return ok;
 }
 
@@ -662,15 +726,36 @@ bool StagedCopy::Commit()
     if (temporary.empty()) {
         return false;
     }
-    bool ok = rename(temporary.c_str(), target.c_str()) == 0;
-    if (ok) {
-        SyncFolderOf(target);
-        ForgetParentOf(target);
-        temporary.clear();
-    } else {
-        Discard();
-    }
+    bool ok = RenameOver(temporary, target);
+    target.clear();
     return ok;
+}
+
+bool StagedCopy::Stage(std::string_view toPath, const void* data, size_t size)
+{
+    Discard();
+    std::string to;
+    struct stat old;
+    if (toPath.empty() || !Translate(toPath, to)) {
+        return false;
+    }
+    bool replacing = stat(to.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) {
+        return false;
+    }
+    int fd = CreateTemporaryBeside(to, temporary, TemporaryKind::Staged);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = (!replacing || fchmod(fd, old.st_mode & 07777) == 0) &&
+              WriteAll(fd, static_cast<const char*>(data), size) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        Discard();
+        return false;
+    }
+    target = to;
+    return true;
 }
 
 void StagedCopy::Discard()
@@ -680,6 +765,61 @@ void StagedCopy::Discard()
         temporary.clear();
     }
     target.clear();
+}
+
+bool CopyOver(std::string_view fromPath, std::string_view toPath)
+{
+    std::string from;
+    std::string to;
+    struct stat info;
+    if (fromPath.empty() || toPath.empty() || !Translate(fromPath, from) || !Translate(toPath, to) ||
+        stat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    std::string temporary;
+    // A symbolic link at from gets its second name itself and keeps naming the same file.
+    bool named = MakeTemporaryBeside(to, TemporaryKind::Staged, temporary, [&](const char* path) {
+                     return link(from.c_str(), path);
+                 }) == 0;
+    if (!named && !CopyBeside(from, to, std::nullopt, temporary)) {
+        return false;
+    }
+    return RenameOver(temporary, to);
+}
+
+bool RemoveLeftovers(std::string_view engineFolder, Leftovers which)
+{
+    std::string folder;
+    if (!Translate(engineFolder, folder)) {
+        return false;
+    }
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) {
+        return false;
+    }
+    bool stagedOnly = which == Leftovers::Staged;
+    int dirFd = dirfd(dir);
+    bool removed = false;
+    while (dirent* entry = readdir(dir)) {
+        struct stat info;
+        std::string_view name = entry->d_name;
+        if ((HasTemporaryForm(name, kStagedPrefix) || (!stagedOnly && HasTemporaryForm(name, kReplacePrefix))) &&
+            fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+            BeforeStep();
+            removed = unlinkat(dirFd, entry->d_name, 0) == 0 || removed;
+        }
+    }
+    if (removed) {
+        fsync(dirFd);
+    }
+    closedir(dir);
+    Cache().Forget(folder.empty() ? "." : folder);
+    return true;
+}
+
+void SetFileStepHookForTest(void (*hook)())
+{
+    stepHook = hook;
 }
 
 }  // namespace platform

@@ -98,10 +98,11 @@ private:
 // The whole of data as the new contents of path, through a Replace file.
 bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size);
 
-// A copy of a regular file written beside the file it is to replace and put in its place only by
-// Commit, so several files can be made ready before any of them changes. The copy takes the mode
-// of the file it replaces (the source's when there is none); a symbolic link at the target is
-// itself replaced, not the file it names. A copy never committed is removed. Not copyable.
+// A copy of a regular file, or given bytes, written beside the file it is to replace and put in
+// its place only by Commit, so several files can be made ready before any of them changes. A
+// copy takes the mode of the file it replaces (the source's when there is none); a symbolic link
+// at the target is itself replaced, not the file it names. A copy never committed is removed.
+// Not copyable.
 class StagedCopy {
 public:
     StagedCopy() = default;
@@ -112,6 +113,8 @@ public:
     // False, leaving nothing behind, when from is no regular file, when to is a folder or the
     // very file from is, or when the copy cannot be written in full. Discards a staged copy first.
     bool Stage(std::string_view from, std::string_view to);
+    // size bytes of data as the new contents of to, flushed to the disk; the same failures.
+    bool Stage(std::string_view to, const void* data, size_t size);
     // Renames the copy over the target. False when nothing is staged or the rename fails (the
     // copy is removed then and the target stays as it was).
     bool Commit();
@@ -121,6 +124,25 @@ private:
     std::string temporary;  // UTF-8 paths
     std::string target;
 };
+
+// to replaced in one step by a file with from's contents: a second name of from's file, or a copy
+// where the file system has no second names. Until that step to is the file it was; from stays.
+// Both must then only ever be replaced, never changed in place. False, leaving to as it was, when
+// from is neither a regular file nor a link to one, or the step cannot be made.
+bool CopyOver(std::string_view from, std::string_view to);
+
+// The writers above keep their work under temporary names in the target's folder: ".vv", 16 hex
+// digits and ".tmp" for a Replace file, ".vvstage", 16 hex digits and ".tmp" for staged copies
+// and the second names of CopyOver. A writer stopped before it finished (a crash, a kill) leaves
+// its temporary behind. RemoveLeftovers removes the files of such names in one folder, of the
+// staged kind only or of both kinds; only while no writer is at work there. False when the folder
+// cannot be read.
+enum class Leftovers { Staged, All };
+bool RemoveLeftovers(std::string_view engineFolder, Leftovers which);
+
+// Tests: hook runs before every change of the names in a folder (a temporary made, a rename, a
+// second name, a removal), so a test can stop the process between any two of them.
+void SetFileStepHookForTest(void (*hook)());
 
 }  // namespace platform
 

@@ -116,6 +116,23 @@ TEST(Program, ConfigurationFromAnyPackCountsAfterStartUp)
               kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 7}, {"UG002", 0}}));
 }
 
+// A run killed while it wrote left its temporaries in the save folder; the next start removes
+// them and nothing else.
+TEST(Program, LeftoversOfAKilledRunGoAtTheNextStart)
+{
+    gamebuilder::Game game;
+    game.Script("_start.txt", "; nothing\n");
+    GameFolder folder(game);
+    folder.Write("save/.vvstage0123456789abcdef.tmp", "half a quick save");
+    folder.Write("save/.vvfedcba9876543210.tmp", "half a slot");
+    folder.Write("save/quick1.sav", "kept");
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_FALSE(folder.Exists("save/.vvstage0123456789abcdef.tmp"));
+    EXPECT_FALSE(folder.Exists("save/.vvfedcba9876543210.tmp"));
+    EXPECT_EQ(folder.Read("save/quick1.sav"), "kept");
+}
+
 // The record read at start-up takes the new runs in; entries of files not opened stay as read.
 TEST(Program, ReadRecordOfEarlierRunsIsMerged)
 {

@@ -243,7 +243,7 @@ TEST_F(KernelSave, FourQuickSavesLeaveTheThreeNewest)
     EXPECT_TRUE(kernel->HasQuickSave());
     EXPECT_TRUE(GetQuickSaveFlag());
     EXPECT_FALSE(Exists("quick4.sav"));
-    EXPECT_FALSE(Exists("quick.tmp"));
+    EXPECT_EQ(CountEntries(folder.Utf8("save")), 3);
     const std::pair<int, const char*> expected[] = {{-1, "four"}, {-2, "three"}, {-3, "two"}};
     for (const auto& [slot, title] : expected) {
         cSaveInfo info;
@@ -272,10 +272,12 @@ TEST_F(KernelSave, AQuickSaveThatCannotBeWrittenMovesNoOlderOne)
     }
     const std::string newest = File("quick1.sav");
     const std::string older = File("quick2.sav");
-    // The new quick save cannot be written where it is staged.
-    std::filesystem::create_directories(folder.Utf8("save/quick.tmp"));
+    // The disk has no room for the new quick save.
     ASSERT_TRUE(system->SetChapter("three"));
-    EXPECT_FALSE(kernel->Save(-1));
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_FALSE(kernel->Save(-1));
+    }
     EXPECT_EQ(File("quick1.sav"), newest);
     EXPECT_EQ(File("quick2.sav"), older);
     EXPECT_FALSE(Exists("quick3.sav"));

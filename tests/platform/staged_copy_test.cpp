@@ -6,12 +6,25 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& utf8Folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(utf8Folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 mode_t ModeOf(const std::string& utf8Path)
 {
@@ -111,6 +124,81 @@ TEST_F(StagedCopy, CopyCutShortByAFullDiskLeavesNothingBehind)
     EXPECT_FALSE(copy.Commit());
     EXPECT_EQ(folder.ReadUtf8("old"), "old bytes");
     EXPECT_EQ(CountEntries(folder.Utf8()), 3);
+}
+
+TEST_F(StagedCopy, BytesAreStagedAndCommittedLikeACopy)
+{
+    const std::string bytes = "staged bytes";
+    platform::StagedCopy copy;
+    ASSERT_TRUE(copy.Stage(folder.Engine("old"), bytes.data(), bytes.size()));
+    EXPECT_EQ(folder.ReadUtf8("old"), "old bytes");
+    ASSERT_TRUE(copy.Commit());
+    EXPECT_EQ(folder.ReadUtf8("old"), bytes);
+    EXPECT_EQ(ModeOf(folder.Utf8("old")), 0755u);
+    EXPECT_EQ(CountEntries(folder.Utf8()), 2);
+
+    fs::create_directories(folder.Utf8("dir"));
+    EXPECT_FALSE(copy.Stage(folder.Engine("dir"), bytes.data(), bytes.size()));
+    const std::string big(256 * 1024, 'b');
+    {
+        FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(copy.Stage(folder.Engine("old"), big.data(), big.size()));
+    }
+    EXPECT_FALSE(copy.Commit());
+    EXPECT_EQ(folder.ReadUtf8("old"), bytes);
+    EXPECT_EQ(CountEntries(folder.Utf8()), 3);
+}
+
+TEST_F(StagedCopy, CopyOverReplacesTheTargetAndKeepsTheSource)
+{
+    ASSERT_TRUE(platform::CopyOver(folder.Engine("new"), folder.Engine("old")));
+    EXPECT_EQ(folder.ReadUtf8("old"), "new bytes");
+    EXPECT_EQ(folder.ReadUtf8("new"), "new bytes");
+    ASSERT_TRUE(platform::CopyOver(folder.Engine("new"), folder.Engine("fresh")));
+    EXPECT_EQ(folder.ReadUtf8("fresh"), "new bytes");
+    EXPECT_EQ(Names(folder.Utf8()), (std::vector<std::string>{"fresh", "new", "old"}));
+}
+
+TEST_F(StagedCopy, CopyOverTakesOnlyRegularFiles)
+{
+    fs::create_directories(folder.Utf8("dir"));
+    ASSERT_EQ(mkfifo(folder.Utf8("pipe").c_str(), 0600), 0);
+    fs::create_symlink(folder.Utf8("dir"), folder.Utf8("link"));
+    for (const char* source : {"dir", "pipe", "missing", "link"}) {
+        EXPECT_FALSE(platform::CopyOver(folder.Engine(source), folder.Engine("old"))) << source;
+    }
+    EXPECT_FALSE(platform::CopyOver(folder.Engine("new"), folder.Engine("dir")));
+    EXPECT_EQ(folder.ReadUtf8("old"), "old bytes");
+    EXPECT_EQ(Names(folder.Utf8()), (std::vector<std::string>{"dir", "link", "new", "old", "pipe"}));
+    EXPECT_TRUE(fs::is_empty(folder.Utf8("dir")));
+}
+
+// Only files of the exact temporary forms go: the staged kind alone, or both kinds.
+TEST(Leftovers, OnlyTheWritersTemporariesAreRemoved)
+{
+    TempFolder folder;
+    const std::vector<std::string> others = {
+        ".vv0123456789ABCDEF.tmp",  // upper-case digits
+        ".vv0123456789abcde.tmp",   // 15 digits
+        ".vvstage0123.tmp",         ".vv0123456789abcdef.sav",  "quick1.sav", "vv0123456789abcdef.tmp",
+    };
+    for (const std::string& name : others) {
+        folder.WriteUtf8(name, "kept");
+    }
+    fs::create_directories(folder.Utf8(".vvfedcba9876543210.tmp"));
+    folder.WriteUtf8(".vv0123456789abcdef.tmp", "replace");
+    folder.WriteUtf8(".vvstage0123456789abcdef.tmp", "staged");
+
+    ASSERT_TRUE(platform::RemoveLeftovers(folder.Engine(), platform::Leftovers::Staged));
+    EXPECT_FALSE(fs::exists(folder.Utf8(".vvstage0123456789abcdef.tmp")));
+    EXPECT_TRUE(fs::exists(folder.Utf8(".vv0123456789abcdef.tmp")));
+    ASSERT_TRUE(platform::RemoveLeftovers(folder.Engine(), platform::Leftovers::All));
+    EXPECT_FALSE(fs::exists(folder.Utf8(".vv0123456789abcdef.tmp")));
+    std::vector<std::string> kept = others;
+    kept.push_back(".vvfedcba9876543210.tmp");
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Names(folder.Utf8()), kept);
+    EXPECT_FALSE(platform::RemoveLeftovers(folder.Engine("missing"), platform::Leftovers::All));
 }
 
 }  // namespace
