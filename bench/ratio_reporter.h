@@ -3,19 +3,24 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 // Console output as usual, then one line per operation: the time of "engine/<op>" over the time
-// of "reference/<op>" from the same run (below 1 is faster than the reference).
+// of "reference/<op>" from the same run (below 1 is faster than the reference). With repetitions
+// the medians are compared.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str())) {
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians.insert(run.run_name.str());
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
             }
         }
     }
@@ -37,6 +42,7 @@ public:
 
 private:
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };
 
 // Runs every registered benchmark with the ratio reporter, then prints the ratios.

@@ -4,6 +4,7 @@
 #include "foundation/system.h"
 #include "foundation/timer.h"
 #include "game/kernel_sound.h"
+#include "game/kernel_system.h"
 #include "game/main_menu.h"
 #include "game/main_window.h"
 #include "game/msg_box.h"
@@ -235,6 +236,8 @@ public:
 
     bool Poll(GameMode mode) override
     {
+        // The global values a script changed since the last frame are written once per frame.
+        cKernelSystem::Instance()->SaveGlobal();
         SetGameMode(mode);
         command = 0;
         if (!alive) {
@@ -389,6 +392,7 @@ private:
             ShowCursor(true);
             if (platform::MessageBox(MainHandle(), "タイトル画面に戻ります", kCaption, platform::kMbOkCancel) ==
                 platform::kIdOk) {
+                cKernelSystem::Instance()->SaveGlobal();
                 enabled = false;
                 cScript::Instance()->Start(cSystem::Instance().GetStartupScript());
                 // The old game's last message leaves its window too.

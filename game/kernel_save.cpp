@@ -121,8 +121,10 @@ bool cKernel::impl::LoadFromFile(const char* path)
     if (!path || !ReadSaveFile(path, bytes) || !ReadSlotFile(bytes, info, root) || !CanRestoreSlot(root)) {
         return false;
     }
+    cKernelSystem* system = cKernelSystem::Instance();
+    system->SaveGlobal();
     // The music and ambience are the slot's to decide: the same piece plays on.
-    cKernelSystem::Instance()->ResetForLoad();
+    system->ResetForLoad();
     cKernelSound::Instance()->PlaySystemSE(kSystemSoundLoaded);
     {
         cSave game(kSlotGameNode, root);

@@ -12,7 +12,9 @@
 #include "game/msg_log.h"
 #include "game/save_file.h"
 
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -123,9 +125,7 @@ public:
                 DebugLog(kUndeclared, name);
                 return false;
             }
-            if (Assign(globalVariableValues, variable->second, value)) {
-                SaveGlobal();
-            }
+            globalChanged = Assign(globalVariableValues, variable->second, value) || globalChanged;
             Update();
             return true;
         }
@@ -148,9 +148,7 @@ public:
         name = name ? name : "";
         auto global = globalFlags.find(name);
         if (global != globalFlags.end()) {
-            if (Assign(globalFlagValues, global->second, 1)) {
-                SaveGlobal();
-            }
+            globalChanged = Assign(globalFlagValues, global->second, 1) || globalChanged;
             Update();
         }
         auto local = localFlags.find(name);
@@ -174,8 +172,30 @@ public:
 
     void Update() override {}
 
+    // Global data file: the 8 bytes "BaseData", then one save-tree node of integers "UG%03d"
+    // (global variables) and "FG%03d" (global file flags), one per declared number, as many as
+    // the node holds. A write that fails is tried again at the next call.
+    void SaveGlobal() override
+    {
+        if (!globalChanged) {
+            return;
+        }
+        cSave root;
+        GlobalNode(root);
+        std::string path = GetSaveFilePath(kGlobalDataName);
+        cStream bytes;
+        if (!bytes.Write(kGlobalDataSignature, sizeof kGlobalDataSignature) || !root.Save(bytes) ||
+            !WriteSaveFile(path, bytes)) {
+            DebugLog("エラー／グローバルデータ：書き込み失敗(%s)", path.c_str());
+            return;
+        }
+        globalChanged = false;
+    }
+
     void OnConfigLoaded() override
     {
+        // Changes not written yet belong to the declarations they were made under.
+        SaveGlobal();
         constants.clear();
         globalVariables.clear();
         localVariables.clear();
@@ -190,6 +210,7 @@ public:
                 constants[data.GetKey(i)] = StrToInt(StrTrim(data.GetValue(i)).c_str());
             }
         }
+        ReportGlobalsBeyondTheFile();
         LoadGlobal();
     }
 
@@ -234,18 +255,38 @@ private:
         ExchangeValues(node, globalFlags, globalFlagValues, "FG%03d", true);
     }
 
-    // Global data file: the 8 bytes "BaseData", then one save-tree node of integers "UG%03d"
-    // (global variables) and "FG%03d" (global file flags), one per declared name.
-    void SaveGlobal()
+    // The global values as the file keeps them: the first of them in key order, as many as a
+    // node holds.
+    void GlobalNode(cSave& root)
     {
-        cSave root;
         ExchangeGlobal(root);
-        std::string path = GetSaveFilePath(kGlobalDataName);
-        cStream bytes;
-        if (!bytes.Write(kGlobalDataSignature, sizeof kGlobalDataSignature) || !root.Save(bytes) ||
-            !WriteSaveFile(path, bytes)) {
-            DebugLog("エラー／グローバルデータ：書き込み失敗(%s)", path.c_str());
+        std::map<std::string, int32_t>& ints = root.GetData().ints;
+        while (ints.size() > cSave::kMaxEntries) {
+            ints.erase(std::prev(ints.end()));
         }
+    }
+
+    // Declarations of more global numbers than the file holds lose the values of the last ones at
+    // every end of the program: said once for each such configuration.
+    void ReportGlobalsBeyondTheFile()
+    {
+        cSave all;
+        ExchangeGlobal(all);
+        const std::map<std::string, int32_t>& ints = all.GetData().ints;
+        size_t declared = ints.size();
+        bool tooMany = declared > cSave::kMaxEntries;
+        bool reported = declared == reportedGlobals;
+        reportedGlobals = tooMany ? declared : 0;
+        if (!tooMany || reported) {
+            return;
+        }
+        const char* firstLost = std::next(ints.begin(), cSave::kMaxEntries)->first.c_str();
+        DebugLog("エラー／グローバルデータ：大域の値が%zu個、保存できるのは%u個まで。%s以降は保存されない", declared,
+                 cSave::kMaxEntries, firstLost);
+        std::fprintf(stderr,
+                     "VeskVosk: the configuration declares %zu global values and flags, but \"global.dat\" "
+                     "holds %u: %s and those after it in key order are not kept\n",
+                     declared, cSave::kMaxEntries, firstLost);
     }
 
     // A missing or foreign file changes nothing.
@@ -272,6 +313,8 @@ private:
     ValueTable localVariableValues;
     ValueTable globalFlagValues;
     ValueTable localFlagValues;
+    bool globalChanged = false;  // since the global data file was last written or read
+    size_t reportedGlobals = 0;  // the count of global numbers last reported as too many
 };
 
 cKernelSystem* cKernelSystem::Instance()

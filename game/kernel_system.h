@@ -35,6 +35,11 @@ public:
     virtual void Serialize(cSave& node, bool loading) = 0;
     // Called after every change of a value.
     virtual void Update() = 0;
+    // Writes the global data file when a global value or flag changed since it was last written
+    // (or read). Every pass of a frame loop calls it through the input poll, and so does every
+    // end of the run, return to the title and load, so a change is written once however often a
+    // script changes it between two frames.
+    virtual void SaveGlobal() = 0;
 
     static cKernelSystem* Instance();
 

@@ -6,6 +6,7 @@
 #include "foundation/system.h"
 #include "game/command.h"
 #include "game/events.h"
+#include "game/kernel_system.h"
 #include "game/main_menu.h"
 #include "game/main_window.h"
 #include "game/option.h"
@@ -85,11 +86,13 @@ bool RunGame()
     return true;
 }
 
-// Stopping the script commits the read runs of its open files to the record.
+// Stopping the script commits the read runs of its open files to the record; global values the
+// script changed since the last frame are written too.
 void ShutdownProgram()
 {
     cScript::Instance()->Stop();
     SaveReadRecord();
+    cKernelSystem::Instance()->SaveGlobal();
 }
 
 // The entry's steps. Another running copy is brought forward instead, and this one ends before

@@ -1,10 +1,14 @@
 #include "game/events.h"
 
 #include "foundation/direct_show.h"
+#include "foundation/test_game.h"
 #include "game_window.h"
 #include "game/main_menu.h"
 #include "game/main_window.h"
+#include "game/kernel_system.h"
 #include "game/option.h"
+#include "game/save_file.h"
+#include "game/state_bytes.h"
 #include "platform/full_screen.h"
 #include "platform/input_script.h"
 #include "platform/joystick.h"
@@ -261,6 +265,33 @@ TEST_F(Events, DisabledInputGivesNoCommandAndRunsNoSystemCommand)
     EXPECT_FALSE(events->Poll(GAMEMODE_MESSAGE));
     EXPECT_FALSE(platform::IsWindowFullScreen(window));
     events->SetEnabled(true);
+}
+
+// A script may change a global many times between two frames; the next poll writes the file once,
+// with input enabled or not.
+TEST_F(Events, EachPollWritesTheGlobalValuesChangedSinceTheFrameBefore)
+{
+    SetSaveFolderForTest(folder.Engine("save"));
+    TestGame::Get().LoadConfig("[UserFlags]\nG001 = SCORE\n");
+    cKernelSystem* system = cKernelSystem::Instance();
+    const std::string file = folder.Utf8("save/global.dat");
+    for (bool enabled : {true, false}) {
+        events->SetEnabled(enabled);
+        for (int value = 1; value <= 3; ++value) {
+            ASSERT_TRUE(system->SetValue("$SCORE", value));
+        }
+        EXPECT_FALSE(std::filesystem::exists(file));
+        events->Poll(GAMEMODE_MESSAGE);
+        EXPECT_EQ(folder.ReadUtf8("save/global.dat"), "BaseData" + state_bytes::IntNode({{"UG001", 3}}));
+        std::filesystem::remove(file);
+        events->Poll(GAMEMODE_MESSAGE);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        ASSERT_TRUE(system->SetValue("$SCORE", 0));
+        events->Poll(GAMEMODE_MESSAGE);
+        std::filesystem::remove(file);
+    }
+    events->SetEnabled(true);
+    SetSaveFolderForTest("");
 }
 
 TEST_F(Events, PointerSetByTheGameIsReadBackInClientCoordinates)

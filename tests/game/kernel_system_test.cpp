@@ -1,6 +1,7 @@
 #include "game/kernel_system.h"
 
 #include "foundation/save.h"
+#include "foundation/stream.h"
 #include "foundation/test_game.h"
 #include "game/save_file.h"
 #include "game/state_bytes.h"
@@ -94,13 +95,31 @@ TEST_F(KernelSystemTest, OnlyVariablesCanBeAssigned)
     EXPECT_EQ(Read("$EV001"), "0");
 }
 
-TEST_F(KernelSystemTest, AGlobalAssignmentWritesTheGlobalDataAtOnce)
+// Changes wait for the next save, which writes them all at once and only when there are any.
+TEST_F(KernelSystemTest, GlobalChangesAreWrittenTogetherAtTheNextSave)
 {
-    ASSERT_TRUE(system->SetValue("$FLAG_A", 5));
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(system->SetValue("$FLAG_A", i));
+    }
     ASSERT_TRUE(system->SetValue("$SCORE", -2));
     ASSERT_TRUE(system->MarkSeen("EV001"));
+    EXPECT_FALSE(HasGlobalData());
+    system->SaveGlobal();
     const std::string expected = "BaseData" + IntNode({{"FG010", 1}, {"UG001", 5}, {"UG007", -2}});
     EXPECT_EQ(GlobalData(), expected);
+    DeleteGlobalData();
+    system->SaveGlobal();
+    EXPECT_FALSE(HasGlobalData());
+}
+
+// Changes not written yet are written under the declarations they were made under, before the
+// file is read back.
+TEST_F(KernelSystemTest, AConfigurationLoadKeepsChangesNotWrittenYet)
+{
+    ASSERT_TRUE(system->SetValue("$SCORE", 9));
+    TestGame::Get().LoadConfig(kDeclarations);
+    EXPECT_EQ(Read("$SCORE"), "9");
+    EXPECT_EQ(GlobalData(), "BaseData" + IntNode({{"FG010", 0}, {"UG001", 0}, {"UG007", 9}}));
 }
 
 TEST_F(KernelSystemTest, ThreeDigitsAtLeastNameTheNumbers)
@@ -108,6 +127,7 @@ TEST_F(KernelSystemTest, ThreeDigitsAtLeastNameTheNumbers)
     WriteGlobalData(kZeroGlobals);
     TestGame::Get().LoadConfig("[UserFlags]\nG7 = SEVEN\nG1000 = THOUSAND\n");
     ASSERT_TRUE(system->SetValue("$SEVEN", 1));
+    system->SaveGlobal();
     EXPECT_EQ(GlobalData(), "BaseData" + IntNode({{"UG007", 1}, {"UG1000", 0}}));
 }
 
@@ -115,15 +135,19 @@ TEST_F(KernelSystemTest, LocalValuesAndUnchangedGlobalsWriteNothing)
 {
     ASSERT_TRUE(system->SetValue("count", 3));
     ASSERT_TRUE(system->MarkSeen("BG01"));
+    system->SaveGlobal();
     EXPECT_FALSE(HasGlobalData());
     ASSERT_TRUE(system->SetValue("$FLAG_A", 0));
     ASSERT_TRUE(system->MarkSeen("UNDECLARED"));
+    system->SaveGlobal();
     EXPECT_FALSE(HasGlobalData());
     ASSERT_TRUE(system->SetValue("$FLAG_A", 1));
     ASSERT_TRUE(system->MarkSeen("EV001"));
+    system->SaveGlobal();
     DeleteGlobalData();
     ASSERT_TRUE(system->SetValue("$FLAG_A", 1));
     ASSERT_TRUE(system->MarkSeen("EV001"));
+    system->SaveGlobal();
     EXPECT_FALSE(HasGlobalData());
 }
 
@@ -153,6 +177,7 @@ TEST_F(KernelSystemTest, AForeignOrMissingFileChangesNothing)
 TEST_F(KernelSystemTest, ADamagedFileKeepsWhatItHoldsAndZeroesNothingItLost)
 {
     ASSERT_TRUE(system->SetValue("$SCORE", 4));
+    system->SaveGlobal();
     // Three entries announced; the third breaks off inside its value.
     std::string node = IntNode({{"FG010", 1}, {"UG001", 7}, {"UG007", 8}});
     WriteGlobalData("BaseData" + node.substr(0, node.size() - 10));
@@ -161,19 +186,25 @@ TEST_F(KernelSystemTest, ADamagedFileKeepsWhatItHoldsAndZeroesNothingItLost)
     EXPECT_EQ(Read("$FLAG_A"), "7");
     EXPECT_EQ(Read("$SCORE"), "4");
     ASSERT_TRUE(system->SetValue("$FLAG_A", 6));
+    system->SaveGlobal();
     EXPECT_EQ(GlobalData(), "BaseData" + IntNode({{"FG010", 1}, {"UG001", 6}, {"UG007", 4}}));
 }
 
+// The changes a failed write could not keep are written by the next save.
 TEST_F(KernelSystemTest, AFailedWriteKeepsThePreviousFile)
 {
     ASSERT_TRUE(system->SetValue("$FLAG_A", 1));
+    system->SaveGlobal();
     const std::string before = GlobalData();
     {
         FileSizeLimit limit(8);
         ASSERT_TRUE(system->SetValue("$FLAG_A", 2));
+        system->SaveGlobal();
     }
     EXPECT_EQ(GlobalData(), before);
     EXPECT_EQ(CountEntries(folder.Utf8("save")), 1);
+    system->SaveGlobal();
+    EXPECT_EQ(GlobalData(), "BaseData" + IntNode({{"FG010", 0}, {"UG001", 2}, {"UG007", 0}}));
 }
 
 TEST_F(KernelSystemTest, SeenMarksSetTheGlobalAndTheLocalFlag)
@@ -225,5 +256,38 @@ TEST_F(KernelSystemTest, TheSaveFolderIsMadeWhenMissing)
 {
     std::filesystem::remove_all(folder.Utf8("save"));
     ASSERT_TRUE(system->SetValue("$FLAG_A", 1));
+    system->SaveGlobal();
     EXPECT_TRUE(HasGlobalData());
+}
+
+// 4096 global numbers, one more than the file's node holds: the configuration is reported once on
+// standard error, and the file keeps all but the last key in byte order ("UG999").
+TEST_F(KernelSystemTest, GlobalsBeyondWhatTheFileHoldsAreReportedAndTheRestKept)
+{
+    std::string declarations = "[UserFlags]\n";
+    for (int n = 1; n <= 4096; ++n) {
+        declarations += "G" + std::to_string(n) + " = N" + std::to_string(n) + "\n";
+    }
+    testing::internal::CaptureStderr();
+    TestGame::Get().LoadConfig(declarations);
+    TestGame::Get().LoadConfig(declarations);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("4096 global values"), std::string::npos) << said;
+    EXPECT_NE(said.find("UG999"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+
+    ASSERT_TRUE(system->SetValue("$N1", 1));
+    ASSERT_TRUE(system->SetValue("$N4096", 2));
+    ASSERT_TRUE(system->SetValue("$N999", 3));
+    system->SaveGlobal();
+    cStream bytes;
+    ASSERT_TRUE(ReadSaveFile(GetSaveFilePath("global.dat"), bytes));
+    char signature[8];
+    ASSERT_TRUE(bytes.Read(signature, sizeof signature));
+    cSave root;
+    ASSERT_TRUE(root.Load(bytes));
+    EXPECT_EQ(root.GetData().ints.size(), 4095u);
+    EXPECT_EQ(root.GetData().GetInt("UG001"), 1);
+    EXPECT_EQ(root.GetData().GetInt("UG4096"), 2);
+    EXPECT_EQ(root.GetData().ints.count("UG999"), 0u);
 }
