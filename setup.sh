@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential g++ cmake ninja-build pkg-config git
-  # windows, menus, dialogs, clipboard
-  qt6-base-dev
+  # windows, menus, dialogs, clipboard; Qt's own dialog texts in Japanese
+  qt6-base-dev qt6-translations-l10n
   # glyphs and font lookup
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   # sound and joystick
@@ -20,8 +20,8 @@ packages=(
   # tests, benchmarks, fuzzing and their reference libraries
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libpng-dev libspng-dev libpixman-1-dev
-  # looking at real windows
-  xvfb xauth
+  # looking at real windows: an X server with a window manager, and a Wayland compositor
+  xvfb xauth openbox weston qt6-wayland
   # the sample game's voices, spoken at build time
   espeak-ng
 )

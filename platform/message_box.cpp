@@ -1,11 +1,13 @@
 #include "platform/message_box.h"
 
 #include "platform/app.h"
+#include "platform/button_texts.h"
 #include "platform/qt_convert.h"
 #include "platform/window_host.h"
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <deque>
 
@@ -43,14 +45,11 @@ int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption
 {
     int32_t first = kIdOk;
     int32_t second = 0;
-    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     if (type == kMbYesNo) {
         first = kIdYes;
         second = kIdNo;
-        buttons = QMessageBox::Yes | QMessageBox::No;
     } else if (type == kMbOkCancel) {
         second = kIdCancel;
-        buttons = QMessageBox::Ok | QMessageBox::Cancel;
     }
     Log(sjisText, sjisCaption);
     auto& answers = Answers();
@@ -61,15 +60,20 @@ int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption
         return answer == first || answer == second ? answer : (second ? second : first);
     }
     EnsureApplication();
-    QMessageBox box(QMessageBox::NoIcon, QtFromCp932(sjisCaption ? sjisCaption : ""), QtFromCp932(sjisText ? sjisText : ""), buttons, GetWindowWidget(owner));
-    int result = box.exec();
-    switch (result) {
-    case QMessageBox::Yes: return kIdYes;
-    case QMessageBox::No: return kIdNo;
-    case QMessageBox::Cancel: return kIdCancel;
-    case QMessageBox::Ok: return kIdOk;
-    default: return second ? second : first;
+    QMessageBox box(QMessageBox::NoIcon, QtFromCp932(sjisCaption ? sjisCaption : ""),
+                    QtFromCp932(sjisText ? sjisText : ""), QMessageBox::NoButton, GetWindowWidget(owner));
+    const bool yesNo = first == kIdYes;
+    QPushButton* firstButton = box.addButton(QString::fromUtf8(yesNo ? kButtonYes : kButtonOk),
+                                             yesNo ? QMessageBox::YesRole : QMessageBox::AcceptRole);
+    QPushButton* secondButton = nullptr;
+    if (second) {
+        secondButton = box.addButton(QString::fromUtf8(yesNo ? kButtonNo : kButtonCancel),
+                                     yesNo ? QMessageBox::NoRole : QMessageBox::RejectRole);
     }
+    box.setDefaultButton(firstButton);
+    box.setEscapeButton(secondButton ? secondButton : firstButton);
+    box.exec();
+    return box.clickedButton() == firstButton ? first : (second ? second : first);
 }
 
 void QueueMessageBoxAnswer(int32_t answer)

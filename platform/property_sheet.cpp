@@ -1,6 +1,7 @@
 #include "platform/property_sheet.h"
 
 #include "platform/app.h"
+#include "platform/button_texts.h"
 #include "platform/dialog_builder.h"
 #include "platform/message_box.h"
 #include "platform/qt_convert.h"
@@ -124,8 +125,8 @@ int32_t PropertySheet(const SheetHeader& header)
     Sheet& sheet = sheets.open[id];
     sheet.dialog = &dialog;
     sheet.tabs = tabs;
-    sheet.ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    sheet.cancel = buttons->addButton(QString::fromUtf8("キャンセル"), QDialogButtonBox::RejectRole);
+    sheet.ok = buttons->addButton(QString::fromUtf8(kButtonOk), QDialogButtonBox::AcceptRole);
+    sheet.cancel = buttons->addButton(QString::fromUtf8(kButtonCancel), QDialogButtonBox::RejectRole);
     sheet.pages.assign(header.pages, header.pages + header.pageCount);
     sheet.built.assign(sheet.pages.size(), 0);
     // Every page takes the size of the largest, as its controls may reach past its own.

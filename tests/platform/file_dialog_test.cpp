@@ -183,3 +183,16 @@ TEST_F(FileDialog, AnEmptyAnswerTakesTheProposedName)
 }
 
 }  // namespace
+
+// Qt's own texts of the dialog are Japanese, as the game's are, whatever the locale.
+TEST_F(FileDialog, SpeaksJapanese)
+{
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
+    Show(false, record, [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QStringLiteral("アドレス:"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::FileName), QStringLiteral("ファイル名(&N):"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::FileType), QStringLiteral("ファイルの種類:"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QStringLiteral("開く(&O)"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QStringLiteral("キャンセル"));
+    });
+}
