@@ -291,6 +291,23 @@ public:
 
     void WaitMessage() override { platform::WaitMessage(); }
 
+    bool KeepAnswering() override
+    {
+        if (!alive || sinceAnswered.GetElapsed() < kAnswerMs) {
+            return alive;
+        }
+        sinceAnswered.Restart();
+        platform::Message message;
+        while (platform::PeekMessage(message, platform::kWmClose, platform::kWmEndSession, true)) {
+            if (message.message == platform::kWmQuit) {
+                alive = false;
+                break;
+            }
+            platform::DispatchMessage(message);
+        }
+        return alive;
+    }
+
     bool OnWindowMessage(uint32_t message, platform::WParam wparam, platform::LParam) override
     {
         if (message >= platform::kWmMouseMove && message <= platform::kWmMouseWheel) {
@@ -440,6 +457,7 @@ private:
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     cTimer activity;
+    cTimer sinceAnswered;
 };
 
 cEvents* cEvents::Instance()

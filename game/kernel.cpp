@@ -12,6 +12,7 @@
 #include "game/kernel_view.h"
 #include "game/msg.h"
 #include "game/option.h"
+#include "game/script.h"
 
 namespace {
 
@@ -74,15 +75,17 @@ bool cKernel::impl::Command(const char* word, const char* argument)
         ++digits;
     }
     if (*digits) {
-        std::string prefix(word, digits);
-        return StrEqualNoCase(prefix, "img") &&
-               cKernelView::Instance()->CmdImage(LayerNumber(digits), argument);
-    }
-    for (const cCommandWord& command : kCommandWords) {
-        if (StrEqualNoCase(word, command.word)) {
-            return command.run(argument);
+        if (StrEqualNoCase(std::string(word, digits), "img")) {
+            return cKernelView::Instance()->CmdImage(LayerNumber(digits), argument);
+        }
+    } else {
+        for (const cCommandWord& command : kCommandWords) {
+            if (StrEqualNoCase(word, command.word)) {
+                return command.run(argument);
+            }
         }
     }
+    NoteScriptFault("unknown command");
     return false;
 }
 

@@ -3,6 +3,7 @@
 // The command line is ignored.
 #include "foundation/config.h"
 #include "foundation/file_pack.h"
+#include "foundation/path.h"
 #include "foundation/system.h"
 #include "game/command.h"
 #include "game/events.h"
@@ -15,12 +16,15 @@
 #include "game/script_log.h"
 #include "graphics/screen.h"
 #include "platform/app.h"
+#include "platform/codepage.h"
+#include "platform/end_signals.h"
 #include "platform/program_location.h"
 #include "platform/single_instance.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -30,12 +34,27 @@ constexpr const char* kStartScript = "_start.txt";
 constexpr const char* kConfigFile = "/system/config.ini";
 constexpr const char* kSystemPack = "system.dat";
 
+// One line on standard error, for a player or a game maker who started the program from a
+// terminal; text is CP932.
+void Tell(const std::string& text)
+{
+    std::string line;
+    if (!platform::Cp932ToUtf8(text, line)) {
+        line = text;
+    }
+    std::fprintf(stderr, "VeskVosk: %s\n", line.c_str());
+}
+
 // The multimedia timer and the object model need no set-up here; only the system pack can
 // supply the configuration yet.
 void InitProgram()
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    cFilePack::Instance().Open(kSystemPack);
+    // A game may keep its system files loose; a pack that is there but cannot be read is told.
+    if (!cFilePack::Instance().Open(kSystemPack) &&
+        FileExists(ProgramPaths::Instance().GetDataFolder() + kSystemPack)) {
+        Tell("the system pack data/system.dat cannot be read; the game goes on without it");
+    }
     cConfigLoader& config = cConfigLoader::Instance();
     config.Clear();
     config.Load(kConfigFile);
@@ -82,6 +101,8 @@ bool RunGame()
         if (!script->Step()) {
             return false;
         }
+        // A script that goes on for long without waiting for the player still answers a close.
+        events->KeepAnswering();
     }
     return true;
 }
@@ -101,14 +122,17 @@ int RunProgram()
 {
     InitProgram();
     if (!platform::ClaimInstance(cSystem::Instance().GetProductID())) {
+        Tell("the game is running already: its window is asked to come to the front, and this copy ends");
         return EXIT_SUCCESS;
     }
     // Without a window nothing could be shown or asked; the player's files stay untouched.
     if (!StartProgram()) {
-        std::fputs("VeskVosk: the game window could not be created\n", stderr);
+        Tell("the game window could not be created");
         return EXIT_FAILURE;
     }
-    RunGame();
+    if (!RunGame() && !cScript::Instance()->GetFault().empty()) {
+        Tell(cScript::Instance()->GetFault());
+    }
     ShutdownProgram();
     return EXIT_SUCCESS;
 }
@@ -121,6 +145,8 @@ int main(int, char** argv)
     // Only the program's name reaches the window system: no option on the command line counts.
     int windowArgc = 1;
     platform::StartApplication(windowArgc, argv);
+    // A logout, a shutdown or Control+C ends the game as a confirmed quit does.
+    platform::CatchEndSignals();
     int status = RunProgram();
     // The window outlives the run when the script ended; it goes here, before exit processing
     // destroys the services.

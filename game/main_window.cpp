@@ -132,6 +132,12 @@ protected:
                 return platform::DefWindowProc(hwnd, message, wparam, lparam);
             }
             return 0;
+        case platform::kWmEndSession:
+            // The system ends the program: as a confirmed close, without the question.
+            if (wparam) {
+                platform::DestroyWindow(hwnd);
+            }
+            return 0;
         case platform::kWmSize:
         case platform::kWmSysCommand:
             if ((message == platform::kWmSize && wparam == platform::kSizeMaximized) ||

@@ -15,6 +15,13 @@
 
 namespace {
 
+// The reason noted for the line being executed.
+std::string& NotedReason()
+{
+    static std::string reason;
+    return reason;
+}
+
 // Every line that is not empty and begins with none of the bytes that mark the other kinds.
 bool IsTextLine(const std::string& line)
 {
@@ -29,7 +36,13 @@ public:
     {
         Stop();
         current = cScriptData();
-        return current.Load(fileName);
+        NotedReason().clear();
+        fault.clear();
+        if (current.Load(fileName)) {
+            return true;
+        }
+        fault = "cannot start: " + NotedReason();
+        return false;
     }
 
     void Stop() override
@@ -66,11 +79,15 @@ public:
         case '}':
             Flush();
             return true;
-        case '.':
+        case '.': {
+            const Location at = Here();
             current.SetResumePoint();
-            return FlushThenRun(line, &impl::Command);
-        case '?':
-            return FlushThenRun(line, &impl::Assign);
+            return FlushThenRun(line, &impl::Command, at);
+        }
+        case '?': {
+            const Location at = Here();
+            return FlushThenRun(line, &impl::Assign, at);
+        }
         default:
             if (pending.empty()) {
                 current.SetResumePoint();
@@ -105,31 +122,45 @@ public:
 
     bool IsResumeAtText() override { return IsTextLine(current.GetResumeLine()); }
 
+    const std::string& GetFault() override { return fault; }
+
 private:
     using Handler = bool (impl::*)(const std::string& argument);
     using LineRunner = bool (impl::*)(std::string text);
+
+    // A line's file and index, taken before the line runs: a call or a jump replaces the file.
+    struct Location {
+        std::string file;
+        int32_t line = 0;
+    };
+
+    Location Here() const { return Location{current.GetFileName(), current.GetLine()}; }
 
     // The line that ended a message runs once the message has been left, and only in the game it
     // belongs to: a game loaded, or the title restarted, while the message waited turned input
     // off and goes on from its own position. A message the kernel could not show keeps its text
     // and passes the line over.
-    bool FlushThenRun(const std::string& line, LineRunner run)
+    bool FlushThenRun(const std::string& line, LineRunner run, const Location& at)
     {
         cEvents* events = cEvents::Instance();
         const bool active = events->IsActive();
         if (!Flush() || (active && !events->IsActive())) {
             return true;
         }
-        return Execute(line, run);
+        return Execute(line, run, at);
     }
 
     // Runs one command or assignment line (its text after the first byte); a failure is reported
-    // with the whole line.
-    bool Execute(const std::string& line, LineRunner run)
+    // with the whole line, and becomes the fault with the line's place and the reason noted.
+    bool Execute(const std::string& line, LineRunner run, const Location& at)
     {
+        NotedReason().clear();
         if ((this->*run)(line.substr(1))) {
             return true;
         }
+        const std::string& reason = NotedReason();
+        fault = StrFormat("script error in %s, line %d: %s: %s", at.file.c_str(), at.line + 1,
+                          reason.empty() ? "could not be carried out" : reason.c_str(), line.c_str());
         return current.ReportError(line.c_str());
     }
 
@@ -330,7 +361,13 @@ private:
     std::deque<cScriptData> stack;  // the files called from, bottom first
     cScriptData current;
     std::string pending;            // text lines not yet shown, joined by "\n"
+    std::string fault;
 };
+
+void NoteScriptFault(std::string reason)
+{
+    NotedReason() = std::move(reason);
+}
 
 cScript* cScript::Instance()
 {

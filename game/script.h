@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class cSave;
 
 // A script interpreter: executes one line of the scenario scripts per Step. There are two: the
@@ -21,9 +23,17 @@ public:
     // Whether the line a loaded game resumes at is a text line: a game restored from a slot
     // saved now begins by showing that message again.
     virtual bool IsResumeAtText() = 0;
+    // What ended the run when it failed, in one line for a player or a game maker (CP932): the
+    // start that found no file, or the file, the line and what went wrong. "" when no start or
+    // line has failed since the last Start.
+    virtual const std::string& GetFault() = 0;
 
     static cScript* Instance();
     static cScript* RoomInstance();
 
     class impl;
 };
+
+// Why the line being executed fails, said by the part that finds out before it returns false
+// ("unknown command", a file or label not found); the interpreter puts it into its fault.
+void NoteScriptFault(std::string reason);

@@ -7,6 +7,7 @@
 #include "foundation/string_list.h"
 #include "foundation/whole_file.h"
 #include "game/kernel.h"
+#include "game/script.h"
 #include "game/script_log.h"
 
 #include <algorithm>
@@ -59,9 +60,11 @@ bool cScriptData::Load(const char* fileName)
     m_impl->fileName = name;
     cBuf bytes;
     if (!LoadWholeFile(bytes, ("script/" + name).c_str())) {
+        NoteScriptFault(StrFormat("script file \"%s\" not found or unreadable", name.c_str()));
         return ReportError("スクリプトファイルが見つからない");
     }
     if (!m_impl->lines.Load(bytes.GetData(), bytes.GetSize())) {
+        NoteScriptFault(StrFormat("script file \"%s\" unreadable", name.c_str()));
         return false;
     }
     m_impl->log.SetFile(name.c_str());
@@ -145,6 +148,7 @@ bool cScriptData::Jump(const char* label)
     m_impl->log.Break();
     int32_t index = FindLabel(label);
     if (index < 0) {
+        NoteScriptFault(StrFormat("label \"#%s\" not found", label ? label : ""));
         return ReportError("ラベルが見つからない");
     }
     m_impl->line = index;
@@ -183,7 +187,11 @@ bool cScriptData::SkipBlock()
         if (m_impl->line >= m_impl->Count()) {
             // Nothing left to skip at the end of the file is not an error: the file simply ends
             // and a called file returns to its caller. An unclosed block is.
-            return depth == 0 || ReportError("ブロック終端が見つからない");
+            if (depth == 0) {
+                return true;
+            }
+            NoteScriptFault("block without its closing \"}\"");
+            return ReportError("ブロック終端が見つからない");
         }
         char first = m_impl->FirstByte(m_impl->line);
         Advance();

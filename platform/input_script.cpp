@@ -321,6 +321,15 @@ bool ParseLine(WindowId window, const std::string& line, TimedStep& timed, std::
         }
         return false;
     }
+    if (verb == "close") {
+        // As the window manager's close button does.
+        step = [=] {
+            if (QWidget* widget = GetWindowWidget(window)) {
+                widget->close();
+            }
+        };
+        return true;
+    }
     if (verb == "grab") {
         std::string path = RestOfLine(in);
         if (path.empty()) {

@@ -19,6 +19,7 @@
 //                                           file: caption, a tab, the text (UTF-8)
 //   <ms> text <control id> <file>           writes the text of the window's control (CP932)
 //   <ms> grab <file>                        writes what the window shows as a PNG picture
+//   <ms> close                              asks the window to close, as its close button does
 //   <ms> sheet grab <file>                  writes the newest open property sheet as a PNG picture
 //   <ms> sheet page <index>                 shows the sheet's page at the index
 //   <ms> sheet press <ok|cancel>            presses the sheet's button

@@ -30,6 +30,7 @@ inline constexpr uint32_t kWmPaint = 0x000F;
 inline constexpr uint32_t kWmClose = 0x0010;
 inline constexpr uint32_t kWmQuit = 0x0012;          // wparam: the exit code
 inline constexpr uint32_t kWmEraseBkgnd = 0x0014;    // wparam: the device context's window
+inline constexpr uint32_t kWmEndSession = 0x0016;    // wparam 1: the system ends the program now
 inline constexpr uint32_t kWmShowWindow = 0x0018;    // wparam 1 shown, 0 hidden
 inline constexpr uint32_t kWmKeyDown = 0x0100;       // wparam: virtual key; lparam kKey* bits
 inline constexpr uint32_t kWmKeyUp = 0x0101;

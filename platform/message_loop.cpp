@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/window_host.h"
 
+#include <algorithm>
 #include <deque>
 
 namespace platform {
@@ -14,12 +15,13 @@ uint64_t emptyPeeks = 0;
 bool quitPosted = false;
 int32_t quitCode = 0;
 
-bool TakeFront(Message& message, bool remove)
+// The queued message at, else the quit request when one is posted.
+bool Take(std::deque<Message>::iterator at, Message& message, bool remove)
 {
-    if (!queue.empty()) {
-        message = queue.front();
+    if (at != queue.end()) {
+        message = *at;
         if (remove) {
-            queue.pop_front();
+            queue.erase(at);
         }
         return true;
     }
@@ -31,6 +33,11 @@ bool TakeFront(Message& message, bool remove)
         return true;
     }
     return false;
+}
+
+bool TakeFront(Message& message, bool remove)
+{
+    return Take(queue.begin(), message, remove);
 }
 
 }  // namespace
@@ -58,6 +65,14 @@ bool PeekMessage(Message& message, bool remove)
     }
     ++emptyPeeks;
     return false;
+}
+
+bool PeekMessage(Message& message, uint32_t first, uint32_t last, bool remove)
+{
+    ProcessWindowEvents(false);
+    auto found = std::find_if(queue.begin(), queue.end(),
+                              [first, last](const Message& m) { return m.message >= first && m.message <= last; });
+    return Take(found, message, remove);
 }
 
 uint64_t CountEmptyPeeks()

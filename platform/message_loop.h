@@ -13,6 +13,9 @@ void PostQuitMessage(int32_t exitCode);
 
 // Lets pending window events run, then looks at the front of the queue without waiting.
 bool PeekMessage(Message& message, bool remove);
+// The same for the first queued message from first to last (message numbers) only, the others
+// left in their places; the quit request comes once none of them is queued, as with no filter.
+bool PeekMessage(Message& message, uint32_t first, uint32_t last, bool remove);
 // How many times PeekMessage has found the queue empty: each time, whoever takes the messages
 // has taken every one queued before. Input scripts pace their steps by it.
 uint64_t CountEmptyPeeks();

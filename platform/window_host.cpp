@@ -9,6 +9,7 @@
 #include "platform/virtual_keys.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -125,6 +127,18 @@ public:
     bool presenting = false;
     bool painting = false;
 
+    // The window's procedure hears of every change of whether the window system's keyboard
+    // focus is in this window: Qt's own active window can stay empty after the native window
+    // was made anew (full screen and back) while the focus never left it.
+    void TellActivation()
+    {
+        bool now = isWindow() && isVisible() && windowHandle() && QGuiApplication::focusWindow() == windowHandle();
+        if (now != activeTold) {
+            activeTold = now;
+            SendMessage(id, kWmActivate, now ? kWaActive : kWaInactive, 0);
+        }
+    }
+
 protected:
     // Tab is a key of the game, not a focus move.
     bool focusNextPrevChild(bool) override { return false; }
@@ -165,11 +179,14 @@ protected:
         SendMessage(id, kWmSize, kind, MakeLParam(width(), height()));
     }
 
+    void showEvent(QShowEvent*) override { TellActivation(); }
+    void hideEvent(QHideEvent*) override { TellActivation(); }
+
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::ActivationChange && isWindow()) {
-            SendMessage(id, kWmActivate, isActiveWindow() ? kWaActive : kWaInactive, 0);
+        if (event->type() == QEvent::ActivationChange) {
+            TellActivation();
         } else if (event->type() == QEvent::WindowStateChange && (isMaximized() || isMinimized())) {
             // A maximise from the window manager arrives as a size message, as the game expects.
             SendMessage(id, kWmSize, isMaximized() ? kSizeMaximized : kSizeMinimized, MakeLParam(width(), height()));
@@ -260,6 +277,7 @@ private:
 
     const WindowId id;
     int32_t wheelRemainder = 0;
+    bool activeTold = false;  // the state the procedure was last told
 };
 
 QRect ClientRect(const WindowRecord& record)
@@ -312,6 +330,29 @@ QPoint ClientToWidget(const WindowRecord& record, QPoint at)
     }
     return QPoint(rect.x() + static_cast<int>(int64_t{at.x()} * rect.width() / size.width()),
                   rect.y() + static_cast<int>(int64_t{at.y()} * rect.height() / size.height()));
+}
+
+// Every top-level window is told when the window system moves the keyboard focus, once per
+// application object.
+void FollowFocus()
+{
+    static QCoreApplication* following = nullptr;
+    if (following == QCoreApplication::instance()) {
+        return;
+    }
+    following = QCoreApplication::instance();
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [] {
+        std::vector<WindowId> ids;
+        for (const auto& [id, record] : GetHost().windows) {
+            ids.push_back(id);
+        }
+        // A procedure may destroy windows while it is told.
+        for (WindowId id : ids) {
+            if (WindowRecord* record = Find(id)) {
+                record->widget->TellActivation();
+            }
+        }
+    });
 }
 
 // A pop-up without a caption has no frame; with one it is a titled window like any other.
@@ -386,6 +427,7 @@ WindowId CreateWindow(const CreateParams& params)
         return 0;
     }
     EnsureApplication();
+    FollowFocus();
 
     WindowId id = host.nextId++;
     auto* widget = new HostWidget(id, parent ? parent->widget : nullptr,
@@ -763,6 +805,17 @@ bool SaveFramePng(const Frame& frame, const char* utf8Path)
 bool IsKeyDown(uint32_t virtualKey)
 {
     return virtualKey < 256 && GetHost().keys[virtualKey];
+}
+
+std::vector<WindowId> ListTopLevelWindows()
+{
+    std::vector<WindowId> windows;
+    for (const auto& [id, record] : GetHost().windows) {
+        if (!(record.style & kWsChild)) {
+            windows.push_back(id);
+        }
+    }
+    return windows;
 }
 
 void DiscardAllWindows()

@@ -126,6 +126,9 @@ bool SaveFramePng(const Frame& frame, const char* utf8Path);
 // when a window loses the focus.
 bool IsKeyDown(uint32_t virtualKey);
 
+// Every live window that is not a child: main and owned windows, oldest first.
+std::vector<WindowId> ListTopLevelWindows();
+
 // Removes every window and its widget without sending any message; the application's end.
 void DiscardAllWindows();
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,11 +112,18 @@ public:
         envp.push_back(nullptr);
         std::string program = game.Path("VeskVosk");
         char* argv[] = {program.data(), nullptr};
+        // What the program tells on standard error is kept in the game folder.
+        errorPath = game.Path("stderr.txt");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         // The program takes its folder from the path it was started by, not from the current one.
-        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) {
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
             ADD_FAILURE() << "cannot start " << program;
             pid = 0;
         }
+        posix_spawn_file_actions_destroy(&actions);
     }
     ~GameProcess()
     {
@@ -138,6 +148,21 @@ public:
             PauseBriefly();
         }
         return status;
+    }
+
+    // Sends the program a signal while it runs.
+    void Signal(int number)
+    {
+        if (pid > 0) {
+            kill(pid, number);
+        }
+    }
+
+    // Everything the program wrote to standard error so far.
+    std::string ErrorOutput() const
+    {
+        std::ifstream in(errorPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     bool IsRunning()
@@ -168,6 +193,7 @@ private:
 
     pid_t pid = 0;
     int status = -1;
+    std::string errorPath;
 };
 
 // Polls until a file exists, within the run's bound; false when it never appears.

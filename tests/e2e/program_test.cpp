@@ -72,6 +72,7 @@ TEST(Program, ScriptErrorEndsTheRunCleanly)
               kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 1}, {"UG002", 0}}));
     // The failing line was delivered, and the run stops there.
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+    EXPECT_EQ(run.ErrorOutput(), "VeskVosk: script error in _start.txt, line 2: unknown command: .nosuchword\n");
 }
 
 TEST(Program, MissingStartScriptShutsDownAtOnce)
@@ -82,7 +83,40 @@ TEST(Program, MissingStartScriptShutsDownAtOnce)
     GameProcess run(folder);
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(0));
+    EXPECT_EQ(run.ErrorOutput(), "VeskVosk: cannot start: script file \"_start.txt\" not found or unreadable\n");
 }
+
+struct ScriptFault {
+    const char* script;
+    const char8_t* told;  // after "VeskVosk: script error in ", as UTF-8
+};
+
+class ScriptFaultIsTold : public testing::TestWithParam<ScriptFault> {};
+
+// Each fault that ends the run names its file, its line (counted from 1) and what went wrong,
+// in one line on standard error; the program still ends as the script's end does.
+TEST_P(ScriptFaultIsTold, OnStandardError)
+{
+    gamebuilder::Game game;
+    game.Script("_start.txt", GetParam().script);
+    game.Script("sub.txt", "; nothing\n.JUMP #nowhere\n");
+    game.Script("名前.txt", ".img20 x.png\n");
+    GameFolder folder(game);
+    GameProcess run(folder);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(run.ErrorOutput(),
+              "VeskVosk: script error in " + std::string(reinterpret_cast<const char*>(GetParam().told)) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ScriptFaultIsTold,
+    testing::Values(
+        ScriptFault{"; one\n.CALL missing.txt\n",
+                    u8"_start.txt, line 2: script file \"missing.txt\" not found or unreadable: .CALL missing.txt"},
+        ScriptFault{".CALL sub.txt\n", u8"sub.txt, line 2: label \"#nowhere\" not found: .JUMP #nowhere"},
+        ScriptFault{".IF 0\n{\n; never closed\n",
+                    u8"_start.txt, line 1: block without its closing \"}\": .IF 0"},
+        ScriptFault{".CALL 名前.txt\n", u8"名前.txt, line 1: could not be carried out: .img20 x.png"}));
 
 // The configured start script serves the return to the title only.
 TEST(Program, FirstStartRunsTheLiteralStartScript)

@@ -278,6 +278,8 @@ TEST(RunLoop, SecondCopyHandsOverToTheFirst)
     ASSERT_TRUE(WaitForFile(first, "save/global.dat"));
     GameProcess later(second);
     EXPECT_EQ(later.Wait(), 0);
+    EXPECT_EQ(later.ErrorOutput(),
+              "VeskVosk: the game is running already: its window is asked to come to the front, and this copy ends\n");
     EXPECT_FALSE(second.Exists("save"));
     EXPECT_FALSE(second.Exists("VeskVosk.ini"));
     EXPECT_TRUE(running.IsRunning());

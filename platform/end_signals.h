@@ -1,0 +1,13 @@
+#pragma once
+
+// The system's requests to end the program: SIGTERM (a logout, a shutdown), SIGINT (Control+C in
+// a terminal) and SIGHUP (the terminal went away). Each is taken as a desktop session's end: a
+// question or dialog that is open is dismissed as Escape would dismiss it, then every top-level
+// window is posted kWmEndSession with wparam 1 (the quit message is posted when there is none),
+// so the program ends through its own message loop and its normal shut-down.
+namespace platform {
+
+// Main thread, once the application has started; false when the handlers cannot be installed.
+bool CatchEndSignals();
+
+}  // namespace platform

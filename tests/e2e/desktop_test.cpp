@@ -1,0 +1,116 @@
+// The program among the desktop's other windows and the system: the keyboard after a trip to
+// full screen and back, the system's requests to end it, and a script that runs without ever
+// waiting for the player.
+#include "e2e/game_process.h"
+#include "e2e/records.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+namespace {
+
+using state_bytes::Be32;
+using state_bytes::IntNode;
+
+// A global variable count (1), so the end of a run shows which lines ran.
+gamebuilder::Game CountingGame(const std::string& script)
+{
+    gamebuilder::Game game;
+    game.config.Set("UserFlags", "G1", "count");
+    game.Script("_start.txt", script);
+    return game;
+}
+
+std::string Count(int32_t count)
+{
+    return kGlobalSignature + IntNode({{"UG001", count}});
+}
+
+// Text at once and no cross-fades, so one Return moves on from a message.
+void ShowTextAtOnce(const GameFolder& folder)
+{
+    folder.Write("VeskVosk.ini", "[VIEW]\r\nSpeedReaded=4\r\nSpeedNoReaded=4\r\nNoEffect=1\r\n");
+}
+
+// Alt+Return twice takes the window to full screen and back; the keyboard still moves the
+// message on afterwards, as it did before.
+TEST(Desktop, KeysStillCountAfterFullScreenAndBack)
+{
+    GameFolder folder(CountingGame("最初の文章。\n"  // 0
+                                   "?$count = 1\n"));  // 1
+    ShowTextAtOnce(folder);
+    GameProcess run(folder, "await poll 2\n"
+                            "0 key Return alt\n"
+                            "+0 key Return alt\n"
+                            "+0 key Return\n");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    EXPECT_EQ(folder.Read("VeskVosk.ini").find("ScreenMode=0") != std::string::npos, true);
+}
+
+// _start.txt counts, then waits far longer than any test runs.
+const char* const kWaitingScript = "?$count = 1\n"      // 0
+                                   ".wait 100000\n"     // 1
+                                   "?$count = 2\n";     // 2
+
+// The picture the input script writes once the program waits in its frame loop: the sign that
+// it runs there.
+std::string WaitThenGrab(const GameFolder& folder)
+{
+    return "await poll 1\nawait poll 1\n0 grab " + folder.Path("waiting.png") + "\n";
+}
+
+class EndSignal : public testing::TestWithParam<int> {};
+
+// A logout, a shutdown, Control+C or a closed terminal end the program as a confirmed quit does:
+// no question, the wait leaves, the script stops and the read-text record is written.
+TEST_P(EndSignal, EndsTheRunAsAQuitDoes)
+{
+    GameFolder folder(CountingGame(kWaitingScript));
+    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\n" + WaitThenGrab(folder));
+    ASSERT_TRUE(WaitForFile(folder, "waiting.png"));
+    run.Signal(GetParam());
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_FALSE(folder.Exists("boxes.txt"));
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, EndSignal, testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// A signal while the close confirmation is open: the question goes away unanswered and the
+// program ends all the same.
+TEST(Desktop, EndSignalClosesAnOpenQuestion)
+{
+    GameFolder folder(CountingGame(kWaitingScript));
+    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\n" + WaitThenGrab(folder) + "+0 close\n");
+    ASSERT_TRUE(WaitForFile(folder, "boxes.txt"));
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+}
+
+// A script that loops without ever waiting: the window still asks the close question (declined
+// here, so the loop goes on) and still ends at the system's request; the loop's lines all ran.
+TEST(Desktop, ScriptThatNeverWaitsStillAnswers)
+{
+    gamebuilder::Game game;
+    game.config.Set("UserFlags", "L1", "n");
+    game.Script("_start.txt", "#loop\n"           // 0
+                              "?n = n + 1\n"      // 1
+                              ".JUMP #loop\n");   // 2
+    GameFolder folder(game);
+    const std::string question =
+        "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"終了しますか？")) + "\n";
+    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\nanswer no\n200 close\n");
+    ASSERT_TRUE(WaitForFile(folder, "boxes.txt"));
+    EXPECT_EQ(folder.Read("boxes.txt"), question);
+    EXPECT_TRUE(run.IsRunning());
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 2}}));
+}
+
+}  // namespace
