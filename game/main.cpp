@@ -121,6 +121,9 @@ void ShutdownProgram()
 int RunProgram()
 {
     InitProgram();
+    if (platform::GetInstanceFolder().empty()) {
+        Tell("no private folder for the lock that lets one copy run at a time; this copy runs without it");
+    }
     if (!platform::ClaimInstance(cSystem::Instance().GetProductID())) {
         Tell("the game is running already: its window is asked to come to the front, and this copy ends");
         return EXIT_SUCCESS;

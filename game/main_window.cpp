@@ -70,6 +70,8 @@ public:
             cMainMenu::Attach(true);
             if (EnterFullScreenDisplay(hwnd)) {
                 fullScreen = true;
+                // The strip spans the screen, whatever the picture's size within it.
+                platform::PlaceAcrossScreenTop(cMenuWindow::Instance()->GetHandle().Get(), platform::GetMenuBarHeight());
                 return true;
             }
         }
@@ -99,7 +101,11 @@ protected:
             return 0;
         }
         if (fullScreen && message >= platform::kWmMouseMove && message <= platform::kWmMouseWheel) {
-            if (platform::HighWord(static_cast<uintptr_t>(lparam)) < platform::GetMenuBarHeight()) {
+            // The screen's top edge, not the picture's: above a picture narrower than the screen
+            // lies a black border.
+            const int32_t x = static_cast<int16_t>(platform::LowWord(static_cast<uintptr_t>(lparam)));
+            const int32_t y = static_cast<int16_t>(platform::HighWord(static_cast<uintptr_t>(lparam)));
+            if (platform::IsInTopRows(hwnd, x, y, platform::GetMenuBarHeight())) {
                 cMenuWindow::Instance()->Show();
             } else {
                 cMenuWindow::Instance()->Hide();

@@ -88,4 +88,25 @@ bool IsWindowFullScreen(WindowId window)
     return widget && widget->isFullScreen();
 }
 
+bool PlaceAcrossScreenTop(WindowId window, int32_t height)
+{
+    QWidget* widget = GetWindowWidget(window);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!widget || !widget->isWindow() || !screen || height <= 0) {
+        return false;
+    }
+    const QRect area = screen->geometry();
+    widget->setGeometry(area.x(), area.y(), area.width(), height);
+    return true;
+}
+
+bool IsInTopRows(WindowId window, int32_t clientX, int32_t clientY, int32_t rows)
+{
+    QWidget* widget = GetWindowWidget(window);
+    if (!widget || !ClientToScreen(window, clientX, clientY)) {
+        return false;
+    }
+    return widget->mapFromGlobal(QPoint(clientX, clientY)).y() < rows;
+}
+
 }  // namespace platform

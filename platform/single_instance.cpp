@@ -7,10 +7,12 @@
 #include <QLocalSocket>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -25,10 +27,11 @@ std::map<std::string, QLocalServer*>& Servers()
     return *servers;
 }
 
-std::string RuntimeFolder()
+// A path of the lock or the socket; "" when there is no folder to trust.
+std::string InstancePath(std::string_view productId, const char* suffix)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return runtime && runtime[0] == '/' ? runtime : "/tmp";
+    std::string folder = GetInstanceFolder();
+    return folder.empty() ? folder : folder + "/" + InstanceName(productId) + suffix;
 }
 
 void BringForward(WindowId window)
@@ -58,12 +61,33 @@ std::string InstanceName(std::string_view productId)
     return name;
 }
 
+std::string GetInstanceFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') {
+        return runtime;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    const uid_t user = getuid();
+    std::string folder = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/VeskVosk-" +
+                         std::to_string(user);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    // Made here, or left by an earlier run: it must still be this user's alone.
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user ||
+        (info.st_mode & 077) != 0) {
+        return {};
+    }
+    return folder;
+}
+
 bool ClaimInstance(std::string_view productId)
 {
-    std::string name = InstanceName(productId);
-    std::string path = RuntimeFolder() + "/" + name + ".lock";
+    std::string path = InstancePath(productId, ".lock");
     // Kept open for the life of the process: the lock goes with the process, even after a crash.
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return true;  // no lock can be made here: nothing to stop this copy from running
     }
@@ -73,7 +97,7 @@ bool ClaimInstance(std::string_view productId)
     ::close(fd);
     EnsureApplication();
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(name));
+    socket.connectToServer(QString::fromStdString(InstancePath(productId, "")));
     if (socket.waitForConnected(kConnectWaitMs)) {
         socket.write("raise\n");
         socket.waitForBytesWritten(kConnectWaitMs);
@@ -85,8 +109,11 @@ bool ClaimInstance(std::string_view productId)
 bool ListenForInstances(std::string_view productId, WindowId window)
 {
     EnsureApplication();
-    std::string name = InstanceName(productId);
+    std::string name = InstancePath(productId, "");
     StopListening(productId);
+    if (name.empty()) {
+        return false;
+    }
     auto* server = new QLocalServer;
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // The lock proves no other copy listens: a socket file left behind by a crash is stale.
@@ -108,7 +135,7 @@ bool ListenForInstances(std::string_view productId, WindowId window)
 void StopListening(std::string_view productId)
 {
     auto& servers = Servers();
-    auto found = servers.find(InstanceName(productId));
+    auto found = servers.find(InstancePath(productId, ""));
     if (found != servers.end()) {
         found->second->close();
         delete found->second;

@@ -226,6 +226,36 @@ TEST_F(Events, AltAloneGivesNothingAndAltReturnSwitchesFullScreenAndBack)
     EXPECT_EQ(height, 600);
 }
 
+// A picture smaller than the screen stands between black borders in full screen. The strip with
+// the menu bar spans the screen's top and shows while the pointer touches the screen's top edge,
+// over the border as over the picture.
+TEST_F(Events, FullScreenMenuStripSpansTheScreenAndShowsAtItsTopEdge)
+{
+    TestGame::Get().LoadConfig("[System]\r\nScreenSizeW=640\r\nScreenSizeH=400\r\n");
+    ASSERT_TRUE(cMainWindow::Instance()->SetFullScreen(true));
+    const platform::WindowId strip = cMenuWindow::Instance()->GetHandle().Get();
+    int32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
+    ASSERT_TRUE(platform::GetScreenSize(screenWidth, screenHeight));
+    ASSERT_TRUE(platform::GetClientSize(strip, width, height));
+    EXPECT_EQ(width, screenWidth);
+    // The picture fills the screen's width: its row y lies at screen row border + y * scale.
+    const double scale = screenWidth / 640.0;
+    ASSERT_LT(400 * scale, screenHeight) << "the screen leaves no border above the picture";
+    const double border = (screenHeight - 400 * scale) / 2;
+    const int32_t screenTop = static_cast<int32_t>(-border / scale) + 1;
+    struct Move {
+        int32_t y;
+        bool shown;
+    };
+    for (const Move& move : {Move{screenTop, true}, Move{0, false}, Move{screenTop, true}, Move{300, false}}) {
+        ASSERT_TRUE(platform::SendScriptMove(window, 320, move.y));
+        Frame(GAMEMODE_MESSAGE);
+        EXPECT_EQ(platform::IsWindowVisible(strip), move.shown) << move.y;
+    }
+    EXPECT_TRUE(cMainWindow::Instance()->SetFullScreen(false));
+    TestGame::Get().LoadConfig("[System]\r\nScreenSizeW=800\r\nScreenSizeH=600\r\n");
+}
+
 TEST_F(Events, PopUpMenuChoiceArrivesInTheNextFrame)
 {
     platform::QueuePopupMenuChoice(LOG);
