@@ -20,6 +20,8 @@ packages=(
   # tests, benchmarks, fuzzing and their reference libraries
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   libpng-dev libspng-dev libpixman-1-dev
+  # the files a running program opens, for the end-to-end tests
+  strace
   # looking at real windows: an X server with a window manager, and a Wayland compositor
   xvfb xauth openbox weston qt6-wayland
   # the sample game's voices, spoken at build time

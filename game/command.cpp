@@ -62,10 +62,9 @@ constexpr CommandWord kCommandWords[] = {
 
 // 255 until the first mode is set, so that the first SetGameMode always broadcasts.
 uint8_t currentMode = 255;
+// Read by the program once its configuration names the save folder; before main() runs nothing
+// knows the game's folder yet.
 bool quickSave = false;
-
-// The quick-save flag is read once before main() runs.
-const bool quickSaveRead = (RefreshQuickSave(), true);
 
 bool ChapterIsEmpty()
 {

@@ -289,9 +289,14 @@ private:
                      declared, cSave::kMaxEntries, firstLost);
     }
 
-    // A missing or foreign file changes nothing.
+    // A missing or foreign file changes nothing. Without declarations nothing could take a value
+    // from the file, and it is not looked for: before the program has loaded its configuration
+    // it does not know its game's save folder yet.
     void LoadGlobal()
     {
+        if (globalVariables.empty() && globalFlags.empty()) {
+            return;
+        }
         cStream bytes;
         char signature[sizeof kGlobalDataSignature];
         if (!ReadSaveFile(GetSaveFilePath(kGlobalDataName), bytes) || !bytes.Read(signature, sizeof signature) ||

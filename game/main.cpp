@@ -80,7 +80,7 @@ bool StartProgram()
     config.Clear();
     config.Load(kConfigFile);
     // The save folder follows the configured product id: what a run stopped part-way left there
-    // goes, and the quick-save flag read before the program started is read again from there.
+    // goes, and the quick-save flag is first read from there.
     RemoveSaveLeftovers();
     RefreshQuickSave();
     LoadReadRecord();

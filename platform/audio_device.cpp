@@ -4,7 +4,13 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <mutex>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -29,6 +35,45 @@ Output& GetOutput()
 {
     static Output* output = new Output;
     return *output;
+}
+
+// The sound libraries write their own complaints to standard error while they look for a device
+// (a machine without a sound card gets a screenful): they go nowhere while the output starts, and
+// a failure is told once, in one line.
+class QuietErrors {
+public:
+    QuietErrors() : saved(dup(STDERR_FILENO))
+    {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~QuietErrors()
+    {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    int saved;
+};
+
+void TellSilence(const char* reason)
+{
+    static bool told = false;
+    if (!told) {
+        told = true;
+        std::fprintf(stderr, "%s: no sound device could be opened (%s); the game plays without sound\n",
+                     program_invocation_short_name, reason);
+    }
 }
 
 void SDLCALL RenderCallback(void* userdata, Uint8* stream, int len)
@@ -62,9 +107,6 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames)
         o.openHook = o.hook;
         return true;
     }
-    if (!StartSdlSubsystems(SDL_INIT_AUDIO)) {
-        return false;
-    }
     o.render = render;
     o.context = context;
     SDL_AudioSpec want{};
@@ -75,10 +117,24 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames)
     want.callback = RenderCallback;
     want.userdata = &o;
     SDL_AudioSpec have{};
-    // No changes allowed: SDL converts to whatever the hardware plays.
-    o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    std::string reason;
+    {
+        QuietErrors quiet;
+        if (StartSdlSubsystems(SDL_INIT_AUDIO)) {
+            // No changes allowed: SDL converts to whatever the hardware plays.
+            o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (o.device == 0) {
+                reason = SDL_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        } else {
+            reason = SDL_GetError();
+        }
+    }
     if (o.device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        o.render = nullptr;
+        o.context = nullptr;
+        TellSilence(reason.c_str());
         return false;
     }
     periodFrames = have.samples;

@@ -87,8 +87,11 @@ class GameProcess {
 public:
     static constexpr double kBoundSeconds = 60;
 
-    // input: the text of the input script ("" runs without one).
-    explicit GameProcess(const GameFolder& game, const std::string& input = {})
+    // input: the text of the input script ("" runs without one); wrapper: a program, with its
+    // arguments, that the program is started under (found through PATH); settings: "NAME=value"
+    // entries of the environment in place of those set here.
+    explicit GameProcess(const GameFolder& game, const std::string& input = {},
+                         std::vector<std::string> wrapper = {}, const std::vector<std::string>& settings = {})
     {
         std::vector<std::string> variables;
         for (char** entry = environ; *entry; ++entry) {
@@ -105,13 +108,23 @@ public:
             game.Write("input.txt", input);
             variables.push_back("VV_INPUT_SCRIPT=" + game.Path("input.txt"));
         }
+        for (const std::string& setting : settings) {
+            const std::string name = setting.substr(0, setting.find('=') + 1);
+            std::erase_if(variables, [&name](const std::string& v) { return v.rfind(name, 0) == 0; });
+            variables.push_back(setting);
+        }
         std::vector<char*> envp;
         for (std::string& variable : variables) {
             envp.push_back(variable.data());
         }
         envp.push_back(nullptr);
         std::string program = game.Path("VeskVosk");
-        char* argv[] = {program.data(), nullptr};
+        wrapper.push_back(program);
+        std::vector<char*> argv;
+        for (std::string& argument : wrapper) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
         // What the program tells on standard error is kept in the game folder.
         errorPath = game.Path("stderr.txt");
         posix_spawn_file_actions_t actions;
@@ -119,8 +132,8 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0644);
         // The program takes its folder from the path it was started by, not from the current one.
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
-            ADD_FAILURE() << "cannot start " << program;
+        if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+            ADD_FAILURE() << "cannot start " << argv[0];
             pid = 0;
         }
         posix_spawn_file_actions_destroy(&actions);

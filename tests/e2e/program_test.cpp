@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -117,6 +118,44 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptFault{".IF 0\n{\n; never closed\n",
                     u8"_start.txt, line 1: block without its closing \"}\": .IF 0"},
         ScriptFault{".CALL 名前.txt\n", u8"名前.txt, line 1: could not be carried out: .img20 x.png"}));
+
+// Before its configuration names the save folder the program knows nothing of its game, so it
+// looks into no save folder: not beside the built program it was linked from, whose folder
+// would be read before main() ran.
+TEST(Program, LooksIntoNoSaveFolderButItsGames)
+{
+    gamebuilder::Game game;
+    game.Script("_start.txt", "; nothing\n");
+    GameFolder folder(game);
+    const std::string trace = folder.Path("trace.txt");
+    GameProcess run(folder, {}, {"strace", "-f", "-qq", "-e", "trace=%file", "-o", trace});
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string log = folder.Read("trace.txt");
+    if (log.find("execve(") == std::string::npos) {
+        GTEST_SKIP() << "the system call tracer cannot follow a program here";
+    }
+    const std::string builtFolder = std::filesystem::path(VESKVOSK_PATH).parent_path().string();
+    EXPECT_EQ(log.find("\"" + builtFolder + "/save"), std::string::npos);
+    EXPECT_NE(log.find("\"" + folder.Path("save/readed.dat")), std::string::npos);
+}
+
+// A machine whose sound library finds no device: the game plays on silently, and one line says so
+// in place of the library's own complaints.
+TEST(Program, WithoutASoundDeviceSaysSoOnce)
+{
+    gamebuilder::Game game;
+    game.Script("_start.txt", "; nothing\n");
+    GameFolder folder(game);
+    // A sound library configuration that names no device at all.
+    folder.Write("alsa.conf", "\n");
+    GameProcess run(folder, {}, {}, {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + folder.Path("alsa.conf")});
+    EXPECT_EQ(run.Wait(), 0);
+    const std::string told = run.ErrorOutput();
+    EXPECT_EQ(told.rfind("VeskVosk: no sound device could be opened (", 0), 0u) << told;
+    EXPECT_EQ(told.find('\n'), told.size() - 1) << told;
+    EXPECT_NE(told.find("); the game plays without sound\n"), std::string::npos) << told;
+    EXPECT_TRUE(folder.Exists("save/readed.dat"));
+}
 
 // The configured start script serves the return to the title only.
 TEST(Program, FirstStartRunsTheLiteralStartScript)
