@@ -24,7 +24,7 @@ void ReadCreditList(const void* data, size_t size, std::vector<cKernelDemo::cNod
     }
     // Seconds come as 32-bit numbers; their milliseconds are summed in 64 bits.
     int64_t base = 0;
-    for (int i = 0; i < lines.GetCount() && i < kMaxCreditLines; ++i) {
+    for (int i = 0; i < lines.GetCount(); ++i) {
         const cParams tokens(lines.GetLine(i), " \t");
         if (!IsDigit(tokens.Get(0)[0])) {
             continue;

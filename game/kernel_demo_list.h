@@ -24,8 +24,6 @@ struct cKernelDemo::cNode {
 
 // The show ends 255 seconds after it began; entries after that never come due.
 inline constexpr int32_t kCreditsLimitMs = 255000;
-// Lines read of one list: far more than a show of 255 seconds can use.
-inline constexpr int kMaxCreditLines = 4096;
 
 // Appends the entries of one credit list ("end_list%d.txt"): one entry per line, its tokens
 // separated by blanks and tabs, numbers decimal (0 when not a number), times in whole seconds.

@@ -5,13 +5,14 @@
 #include "foundation/string_list.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
 constexpr char kBlanks[] = " \t";
 
 // The first lines of a text, at most limit; none for an empty text.
-std::vector<std::string> Lines(const void* data, size_t size, int limit)
+std::vector<std::string> Lines(const void* data, size_t size, int limit = INT_MAX)
 {
     std::vector<std::string> out;
     cStringList lines;
@@ -31,15 +32,14 @@ std::vector<cCgSlot> ReadCgPage(const void* data, size_t size)
     for (std::string tail : Lines(data, size, kCgSlots)) {
         cCgSlot& slot = slots.emplace_back();
         const std::string head = StrSplit(tail, "=");
-        if (head.empty() || tail.empty() || head.size() > kMaxRoomExpressionBytes) {
+        if (head.empty() || tail.empty()) {
             continue;
         }
         slot.head = head;
         const cParams names(tail, kBlanks);
-        for (int i = 0; i < names.Count() && slot.pictures.size() < kMaxSlotPictures; ++i) {
-            const std::string name = names.Get(i);
-            if (!name.empty() && name.size() <= kMaxRoomNameBytes) {
-                slot.pictures.push_back(name);
+        for (int i = 0; i < names.Count(); ++i) {
+            if (*names.Get(i)) {
+                slot.pictures.push_back(names.Get(i));
             }
         }
     }
@@ -55,10 +55,8 @@ std::string ReplayScene(const std::string& spot)
 std::vector<cReplayLine> ReadReplayList(const void* data, size_t size)
 {
     std::vector<cReplayLine> entries;
-    for (const std::string& line : Lines(data, size, kMaxRoomLines)) {
-        if (line.size() <= kMaxRoomNameBytes) {
-            entries.push_back({line, ReplayScene(line)});
-        }
+    for (const std::string& line : Lines(data, size)) {
+        entries.push_back({line, ReplayScene(line)});
     }
     return entries;
 }
@@ -66,11 +64,11 @@ std::vector<cReplayLine> ReadReplayList(const void* data, size_t size)
 std::vector<cViewLine> ReadViewList(const void* data, size_t size)
 {
     std::vector<cViewLine> entries;
-    for (const std::string& line : Lines(data, size, kMaxRoomLines)) {
+    for (const std::string& line : Lines(data, size)) {
         const cParams tokens(line, kBlanks);
         cViewLine entry{tokens.Get(0), tokens.Get(1), StrToInt(tokens.Get(2)), StrToInt(tokens.Get(3))};
-        if (entry.base.empty() || entry.group.size() > kMaxRoomNameBytes || entry.base.size() > kMaxRoomNameBytes ||
-            entry.list < 0 || entry.list >= kViewLists || entry.frames < 1 || entry.frames > kMaxViewFrames) {
+        if (entry.base.empty() || entry.list < 0 || entry.list >= kViewLists || entry.frames < 1 ||
+            entry.frames > kMaxViewFrames) {
             continue;
         }
         entries.push_back(std::move(entry));

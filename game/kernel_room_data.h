@@ -1,7 +1,7 @@
 #pragma once
-// The extras rooms' data files, each read whole and taken line by line, every line trimmed.
-// Whatever a file holds, what is taken from it is bounded: lines, names per line, the length of
-// names and of expressions.
+// The extras rooms' data files, each read whole and taken line by line, every line trimmed. What
+// is taken from a file is bounded by the file itself: every line and every name in it is kept,
+// whatever its length.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,13 +9,6 @@
 
 // A CG page has nine thumbnail slots, a 3 x 3 grid numbered from 0 in reading order.
 inline constexpr int kCgSlots = 9;
-// Lines read of a replay or view list.
-inline constexpr int kMaxRoomLines = 4096;
-// Longer picture, scene and group names are no names of files.
-inline constexpr size_t kMaxRoomNameBytes = 255;
-inline constexpr size_t kMaxRoomExpressionBytes = 1024;
-// Pictures behind one thumbnail.
-inline constexpr size_t kMaxSlotPictures = 64;
 
 // One slot of a CG page ("sys_room_cg_%d%d.txt"), a line "HEAD = NAME NAME ...": HEAD is an
 // expression (0: the CG is locked; a positive value is the count drawn on the thumbnail) and
@@ -27,8 +20,8 @@ struct cCgSlot {
 
     bool IsFilled() const { return !pictures.empty(); }
 };
-// The slots of the page, one per line for the first kCgSlots lines. A line without "=", with an
-// empty side, an over-long expression or no usable name fills no slot but still takes its number.
+// The slots of the page, one per line for the first kCgSlots lines. A line without "=" or with an
+// empty side fills no slot but still takes its number.
 std::vector<cCgSlot> ReadCgPage(const void* data, size_t size);
 
 // One entry of the replay room ("sys_room_replay.txt"): the whole line names its spot in the

@@ -242,7 +242,8 @@ std::string TemporaryName(TemporaryKind kind)
 bool HasTemporaryForm(std::string_view name, std::string_view prefix)
 {
     if (name.size() != prefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
-        name.substr(0, prefix.size()) != prefix || name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
+        name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - kTemporarySuffix.size()) != kTemporarySuffix) {
         return false;
     }
     for (char c : name.substr(prefix.size(), kTemporaryDigits)) {

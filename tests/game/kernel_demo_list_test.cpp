@@ -92,12 +92,15 @@ TEST(CreditList, EntriesPastTheShowsEndAreDroppedWithoutOverflow)
     EXPECT_EQ(nodes[1].time, 255000);
 }
 
-TEST(CreditList, ReadsAtMostItsLineLimit)
+// The file alone bounds the entries: a long list is read to its end.
+TEST(CreditList, ReadsEveryLine)
 {
     std::string text;
-    for (int i = 0; i < kMaxCreditLines + 10; ++i) {
-        text += "1 FG 0 a\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += "1 FG 0 a" + std::to_string(i) + "\n";
     }
-    EXPECT_EQ(Read(text).size(), size_t(kMaxCreditLines));
+    const std::vector<cNode> nodes = Read(text);
+    ASSERT_EQ(nodes.size(), 5000u);
+    EXPECT_EQ(nodes.back().name, "a4999");
     EXPECT_TRUE(Read("").empty());
 }

@@ -75,25 +75,23 @@ TEST(CgPageList, OnlyTheFirstNineLinesAreSlots)
     EXPECT_EQ(slots[8].head, "$x8");
 }
 
-TEST(CgPageList, NamesAndExpressionsAreBounded)
+// Only the file bounds what a line gives: long names and expressions, and many pictures.
+TEST(CgPageList, LongNamesAndExpressionsAndManyPicturesAreKept)
 {
-    const std::string longName(kMaxRoomNameBytes + 1, 'n');
-    const std::string fitting(kMaxRoomNameBytes, 'f');
+    const std::string longName(300, 'n');
+    const std::string longHead = "$a" + std::string(1200, '1');
     std::string many = "$m =";
-    for (size_t i = 0; i < kMaxSlotPictures + 5; ++i) {
+    for (int i = 0; i < 100; ++i) {
         many += " p" + std::to_string(i);
     }
-    const std::string text = "$a = " + longName + " short " + fitting + "\n" + std::string(kMaxRoomExpressionBytes + 1, '1') +
-                             " = p\n" + std::string(kMaxRoomExpressionBytes, '1') + " = p\n$b = " + longName + "\n" + many +
-                             "\n";
+    const std::string text = "$a = " + longName + " short\n" + longHead + " = p\n" + many + "\n";
     const std::vector<cCgSlot> slots = Page(text);
-    ASSERT_EQ(slots.size(), 5u);
-    EXPECT_EQ(Joined(slots[0].pictures), "short|" + fitting) << "an over-long name is no file's";
-    EXPECT_FALSE(slots[1].IsFilled()) << "an over-long expression";
-    EXPECT_TRUE(slots[2].IsFilled());
-    EXPECT_FALSE(slots[3].IsFilled()) << "no usable name";
-    ASSERT_EQ(slots[4].pictures.size(), kMaxSlotPictures);
-    EXPECT_EQ(slots[4].pictures.back(), "p" + std::to_string(kMaxSlotPictures - 1));
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(Joined(slots[0].pictures), longName + "|short");
+    EXPECT_EQ(slots[1].head, longHead);
+    EXPECT_TRUE(slots[1].IsFilled());
+    ASSERT_EQ(slots[2].pictures.size(), 100u);
+    EXPECT_EQ(slots[2].pictures.back(), "p99");
 }
 
 TEST(ReplayList, TheSceneIsThePartAfterTheFirstDash)
@@ -110,14 +108,17 @@ TEST(ReplayList, TheSceneIsThePartAfterTheFirstDash)
     EXPECT_EQ(ReplayScene("7-OP"), "OP");
 }
 
-TEST(ReplayList, LinesAndTheirLengthAreBounded)
+TEST(ReplayList, EveryLineIsKeptWhateverItsLength)
 {
-    std::string text = std::string(kMaxRoomNameBytes + 1, '1') + "-x\n";
-    for (int i = 0; i < kMaxRoomLines + 3; ++i) {
+    const std::string longLine = std::string(300, '1') + "-" + std::string(300, 's');
+    std::string text = longLine + "\n";
+    for (int i = 0; i < 5000; ++i) {
         text += "1-s\n";
     }
     const std::vector<cReplayLine> lines = ReadReplayList(text.data(), text.size());
-    EXPECT_EQ(lines.size(), size_t(kMaxRoomLines - 1)) << "the over-long first line is dropped";
+    ASSERT_EQ(lines.size(), 5001u);
+    EXPECT_EQ(lines[0].spot, longLine);
+    EXPECT_EQ(lines[0].scene, std::string(300, 's'));
 }
 
 TEST(ViewList, OnlyLinesWithABaseNameAndNumbersInRangeCount)
@@ -136,6 +137,8 @@ TEST(ViewList, OnlyLinesWithABaseNameAndNumbersInRangeCount)
         const std::string text = c.line;
         EXPECT_EQ(ReadViewList(text.data(), text.size()).size(), c.kept ? 1u : 0u) << c.line;
     }
+    const std::string longNames = std::string(300, 'g') + " " + std::string(300, 'b') + " 0 1";
+    EXPECT_EQ(ReadViewList(longNames.data(), longNames.size()).size(), 1u) << "names of any length";
     const std::string text = "MRMR st_mi 1 3\nMRYO st_yo 0 2\n";
     const std::vector<cViewLine> lines = ReadViewList(text.data(), text.size());
     ASSERT_EQ(lines.size(), 2u);
