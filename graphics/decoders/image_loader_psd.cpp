@@ -160,6 +160,24 @@ bool ReadLegacyText(cStream& block, std::string& text)
     return true;
 }
 
+// PackBits turns two bytes into at most 128: whatever a file declares, a compressed channel fills
+// at most this many bytes for each byte it holds.
+constexpr uint64_t kPackBitsMostPerByte = 64;
+
+// Whether every channel's data could fill the layer's area; a raw channel holds it whole. A
+// layer larger than its data can fill (rows left empty) is refused before its image is made, so
+// a small file never costs more than a real picture of its size.
+bool CanFill(const cImageLoaderPSD::impl::cInfo& info, uint64_t area)
+{
+    for (int32_t c = 0; c < info.channelCount; ++c) {
+        const cImageLoaderPSD::impl::cChannel& channel = info.channels[c];
+        if (channel.compressed && area > kPackBitsMostPerByte * channel.pixels.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 uint8_t SlotOfLayerChannel(int32_t id)
 {
     switch (id) {
@@ -414,9 +432,10 @@ bool cImageLoaderPSD::impl::ReadHeaderPSD(cStream& stream)
 bool cImageLoaderPSD::impl::LayerToImage(cImage& image, const cInfo& info, cDecodeBudget& budget)
 {
     const int32_t count = info.channelCount;
-    const uint64_t bytes = uint64_t(count) * uint64_t(info.width) * uint64_t(info.height);
+    const uint64_t area = uint64_t(info.width) * uint64_t(info.height);
+    const uint64_t bytes = uint64_t(count) * area;
     if (count >= 1 && count <= 4 &&
-        (!cImage::IsShapeAllowed(count, info.width, info.height) || !budget.Keep(bytes) ||
+        (!cImage::IsShapeAllowed(count, info.width, info.height) || !CanFill(info, area) || !budget.Keep(bytes) ||
          !image.Create(count, info.width, info.height))) {
         return false;
     }
@@ -429,7 +448,7 @@ bool cImageLoaderPSD::impl::LayerToImage(cImage& image, const cInfo& info, cDeco
     image.SetTitle(info.name);
     image.SetText(info.text);
     const size_t width = size_t(info.width);
-    std::vector<uint8_t> row(width);
+    std::vector<uint8_t> row(count > 0 ? width : 0);
     for (int32_t c = 0; c < count; ++c) {
         const cChannel& channel = info.channels[c];
         // Three-channel images have no alpha byte, so their blue, green, red sit one lower.

@@ -39,6 +39,54 @@ PsdFile File(std::vector<PsdLayer> layers, int channels = 3)
     return file;
 }
 
+using fixtures::BigEndian16;
+using fixtures::BigEndian32;
+
+// Three PackBits channels of width x height whose first row holds one run of 128 bytes and whose
+// other rows are empty: what each channel stores.
+std::string SparseChannelData(int32_t height)
+{
+    std::string rows;
+    for (int32_t y = 0; y < height; ++y) {
+        rows += BigEndian16(y == 0 ? 2 : 0);
+    }
+    return rows + "\x81\x07";
+}
+
+// A file of a few dozen bytes whose composite declares 3 sparse channels of width x height.
+std::string SparseComposite(int32_t width, int32_t height)
+{
+    std::string out = "8BPS" + BigEndian16(1) + std::string(6, '\0') + BigEndian16(3) + BigEndian32(height) +
+                      BigEndian32(width) + BigEndian16(8) + BigEndian16(3);
+    out += BigEndian32(0) + BigEndian32(0) + BigEndian32(0);  // colour data, resources, no layers
+    out += BigEndian16(1);                                      // PackBits
+    std::string data;
+    for (int c = 0; c < 3; ++c) {
+        std::string channel = SparseChannelData(height);
+        out += channel.substr(0, channel.size() - 2);  // every channel's row counts come first
+        data += channel.substr(channel.size() - 2);
+    }
+    return out + data;
+}
+
+// A 1 x 1 file with one layer of 3 sparse channels of width x height.
+std::string SparseLayer(int32_t width, int32_t height)
+{
+    const std::string channel = BigEndian16(1) + SparseChannelData(height);
+    std::string layers = BigEndian32(0) + BigEndian16(1);  // layer part length (not read), one layer
+    layers += BigEndian32(0) + BigEndian32(0) + BigEndian32(uint32_t(height)) + BigEndian32(uint32_t(width));
+    layers += BigEndian16(3);
+    for (uint16_t id = 0; id < 3; ++id) {
+        layers += BigEndian16(id) + BigEndian32(uint32_t(channel.size()));
+    }
+    layers += std::string("8BIMnorm") + char(255) + std::string(3, '\0');  // opacity, clipping, flags
+    layers += BigEndian32(12) + BigEndian32(0) + BigEndian32(0) + std::string(4, '\0');  // no mask, ranges, name
+    layers += channel + channel + channel;
+    std::string out = "8BPS" + BigEndian16(1) + std::string(6, '\0') + BigEndian16(3) + BigEndian32(1) +
+                      BigEndian32(1) + BigEndian16(8) + BigEndian16(3) + BigEndian32(0) + BigEndian32(0);
+    return out + BigEndian32(uint32_t(layers.size())) + layers + BigEndian16(0) + "rgb";
+}
+
 }  // namespace
 
 TEST(PsdDecoder, LayersBecomeImagesWithTheirProperties)
@@ -198,6 +246,43 @@ TEST(PsdDecoder, RefusesFilesItCannotRead)
     // The composite is read even for a list, so a grey file fails both ways.
     cImage image;
     EXPECT_FALSE(DecodeImage(fixtures::EncodePsd(grey), image));
+}
+
+// A layer or composite is made only as large as its data can fill: 16,777,216 x 9 pixels from
+// two bytes a channel are refused; a picture packed as tightly as PackBits allows still loads.
+TEST(PsdDecoder, PicturesLargerThanTheirDataCanFillAreRefused)
+{
+    const int32_t wide = 1 << 24;
+    cImage image;
+    EXPECT_FALSE(DecodeImage(SparseComposite(wide, 9), image));
+    cImageList list;
+    EXPECT_FALSE(DecodeList(SparseComposite(wide, 9), list));
+    EXPECT_FALSE(DecodeList(SparseLayer(wide, 9), list));
+    // The same files at the width their one run fills.
+    EXPECT_TRUE(DecodeImage(SparseComposite(128, 1), image));
+    EXPECT_TRUE(DecodeList(SparseLayer(128, 1), list));
+    ASSERT_EQ(list.frames.size(), 1u);
+    EXPECT_EQ(list.frames[0].GetWidth(), 128);
+
+    // One colour: every row of 1024 bytes packs into eight runs of 128.
+    PsdFile tight;
+    tight.width = 1024;
+    tight.height = 4;
+    tight.composite.assign(3, std::string(1024 * 4, '\x42'));
+    tight.compositePackBits = true;
+    PsdLayer layer;
+    layer.right = 1024;
+    layer.bottom = 4;
+    layer.packBits = true;
+    for (int16_t id : {0, 1, 2}) {
+        layer.channels.push_back({id, std::string(1024 * 4, '\x24')});
+    }
+    tight.layers = {layer};
+    ASSERT_TRUE(DecodeImage(fixtures::EncodePsd(tight), image));
+    EXPECT_EQ(image.GetWidth(), 1024);
+    EXPECT_EQ(image.GetPixelAt(1023, 3)[0], 0x42);
+    ASSERT_TRUE(DecodeList(fixtures::EncodePsd(tight), list));
+    EXPECT_EQ(list.frames[0].GetPixelAt(1023, 3)[2], 0x24);
 }
 
 TEST(PsdDecoder, UnpackBitsRunsAndLiterals)
