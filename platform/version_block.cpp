@@ -3,6 +3,7 @@
 #include "platform/cp932_bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,6 +150,18 @@ public:
     int fd;
 };
 
+// A program file is a regular file; a pipe would block the open and a device never end.
+int OpenRegularFile(const std::string& nativePath, int flags)
+{
+    int fd = open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 bool ReadAt(int fd, uint8_t* buffer, size_t n, uint64_t offset, size_t& got)
 {
     got = 0;
@@ -195,7 +208,7 @@ bool ScanFile(int fd, std::vector<uint8_t>& block, uint64_t& blockOffset)
 
 bool ReadVersionBlock(const std::string& nativePath, std::vector<uint8_t>& block, uint64_t* offset)
 {
-    FileDescriptor file(open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(OpenRegularFile(nativePath, O_RDONLY));
     if (file.fd < 0) {
         return false;
     }
@@ -250,7 +263,7 @@ bool QueryVersionValue(const uint8_t* block, size_t size, std::string_view key, 
 
 bool StampVersionFile(const std::string& nativePath, const std::vector<VersionField>& changes, std::string& error)
 {
-    FileDescriptor file(open(nativePath.c_str(), O_RDWR | O_CLOEXEC));
+    FileDescriptor file(OpenRegularFile(nativePath, O_RDWR));
     if (file.fd < 0) {
         error = "cannot open the file for writing";
         return false;

@@ -142,6 +142,7 @@ bool ParseVersionBlock(const uint8_t* data, size_t size, VersionInfo& out);
 bool FindVersionBlock(const uint8_t* data, size_t size, size_t& offset);
 
 // The first valid block of a file, found by scanning it; its bytes and its offset in the file.
+// False at once for anything but a regular file (a pipe, a device, a folder).
 bool ReadVersionBlock(const std::string& nativePath, std::vector<uint8_t>& block, uint64_t* offset = nullptr);
 
 // The value of "\VarFileInfo\Translation" (4 bytes) or "\StringFileInfo\<language and code

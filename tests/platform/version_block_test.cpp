@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -235,6 +239,38 @@ TEST_F(VersionFile, ScanFindsABlockLyingAcrossTheReadWindow)
     Write(std::vector<uint8_t>(3000, 0x55));
     EXPECT_FALSE(platform::ReadVersionBlock(path, read));
     EXPECT_FALSE(platform::ReadVersionBlock(path + ".missing", read));
+}
+
+// A pipe, a device and a folder where a program should be are refused at once: the open of a pipe
+// without a writer would block and a device read would never end. Each read runs in a child
+// process that is stopped when it has not answered in ten seconds.
+TEST_F(VersionFile, OnlyRegularFilesAreRead)
+{
+    const std::string pipe = path + ".pipe";
+    const std::string device = path + ".device";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
+    for (const std::string& where : {pipe, device, std::string("/tmp")}) {
+        pid_t child = fork();
+        if (child == 0) {
+            std::vector<uint8_t> read;
+            std::string error;
+            _exit(platform::ReadVersionBlock(where, read) || platform::StampVersionFile(where, {}, error) ? 1 : 0);
+        }
+        int status = 0;
+        int waited = 0;
+        while (waitpid(child, &status, WNOHANG) == 0 && ++waited < 1000) {
+            usleep(10000);
+        }
+        if (waited == 1000) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+        }
+        EXPECT_LT(waited, 1000) << where << " blocked the read";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+    }
+    std::remove(pipe.c_str());
+    std::remove(device.c_str());
 }
 
 TEST_F(VersionFile, StampRewritesTheBlockInPlace)

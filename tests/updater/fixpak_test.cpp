@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,6 +229,17 @@ TEST_F(Fixpak, FailedUpdateLeavesTheOldFilesWholeAndSaysSo)
     EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
     EXPECT_EQ(game.Read(game.InstalledData()), "old data");
     EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
+}
+
+// A pipe where the program should be is no program: its version cannot be read, so the report
+// stays empty, and nothing waits for a writer to come.
+TEST_F(Fixpak, InstalledProgramThatIsAPipeIsNotWaitedFor)
+{
+    const std::string install = "programs/Ostrine/Vesk! Vosk!";
+    fs::create_directories(root.Utf8(install + "/data"));
+    ASSERT_EQ(mkfifo(root.Utf8(install + "/VeskVosk").c_str(), 0600), 0);
+    ASSERT_EQ(Run(ReportScript()), 0);
+    EXPECT_EQ(TargetLine(), "");
 }
 
 }  // namespace
