@@ -768,6 +768,81 @@ void StagedCopy::Discard()
     target.clear();
 }
 
+bool StagedCopy::CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal)
+{
+    // Each copy's temporary and target, UTF-8 paths each ended by a NUL.
+    std::string pairs;
+    bool staged = true;
+    for (StagedCopy* copy : copies) {
+        staged = staged && !copy->temporary.empty();
+        pairs.append(copy->temporary).append(1, '\0').append(copy->target).append(1, '\0');
+    }
+    StagedCopy record;
+    bool committed = staged && record.Stage(journal, pairs.data(), pairs.size()) && record.Commit();
+    // After a failed rename the later copies stay where they were.
+    for (StagedCopy* copy : copies) {
+        if (committed) {
+            committed = copy->Commit();
+        } else {
+            copy->Discard();
+        }
+    }
+    if (staged) {
+        RemoveFile(journal);
+    }
+    return committed;
+}
+
+bool StagedCopy::FinishCommit(std::string_view journalPath)
+{
+    // A journal names a few paths; anything larger is no journal of CommitTogether.
+    constexpr off_t kMostJournalBytes = 64 * 1024;
+    std::string journal;
+    if (journalPath.empty() || !Translate(journalPath, journal)) {
+        return false;
+    }
+    int fd = open(journal.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT;
+    }
+    struct stat info;
+    std::string pairs;
+    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMostJournalBytes;
+    if (readable) {
+        pairs.resize(size_t(info.st_size));
+        readable = read(fd, pairs.data(), pairs.size()) == ssize_t(pairs.size());
+    }
+    close(fd);
+    bool finished = readable;
+    for (size_t at = 0; readable && at < pairs.size();) {
+        size_t end = pairs.find('\0', at);
+        size_t next = end == std::string::npos ? end : pairs.find('\0', end + 1);
+        if (next == std::string::npos) {
+            finished = false;
+            break;
+        }
+        std::string temporary = pairs.substr(at, end - at);
+        std::string target = pairs.substr(end + 1, next - end - 1);
+        at = next + 1;
+        // Only a staged copy is renamed, and only over a file beside it.
+        size_t slash = temporary.find_last_of('/');
+        std::string_view name = std::string_view(temporary).substr(slash == std::string::npos ? 0 : slash + 1);
+        if (slash == std::string::npos || !HasTemporaryForm(name, kStagedPrefix) ||
+            ParentOf(target) != ParentOf(temporary)) {
+            finished = false;
+            continue;
+        }
+        struct stat copy;
+        if (lstat(temporary.c_str(), &copy) == 0 && S_ISREG(copy.st_mode)) {
+            finished = RenameOver(temporary, target) && finished;
+        }
+    }
+    BeforeStep();
+    unlink(journal.c_str());
+    ForgetParentOf(journal);
+    return finished;
+}
+
 bool CopyOver(std::string_view fromPath, std::string_view toPath)
 {
     std::string from;

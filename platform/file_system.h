@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,18 @@ public:
     // copy is removed then and the target stays as it was).
     bool Commit();
     void Discard();
+
+    // Commits several staged copies as nearly as one as renames allow. First a journal at the
+    // engine path journal names every copy and its target and stands on the disk; then the copies
+    // are renamed in order; then the journal goes. A run stopped before the journal stood has
+    // replaced nothing; one stopped after it is finished by FinishCommit (the next start must
+    // call it before anything else touches those folders). False, committing nothing, when a copy
+    // is not staged or the journal cannot be written; false too when a rename fails (the copies
+    // before it stay in place). Every copy is discarded or committed afterwards.
+    static bool CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal);
+    // Puts in place every copy a journal left by CommitTogether names that is still there, then
+    // removes the journal. True when there was no journal, or every copy it named stands now.
+    static bool FinishCommit(std::string_view journal);
 
 private:
     std::string temporary;  // UTF-8 paths

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh folder under the test's working folder, removed with everything in it at the end.
 // Utf8 paths are for checking the disk directly; Engine paths are what the engine passes.
@@ -96,4 +99,44 @@ inline int CountEntries(const std::string& utf8Folder)
         ++entries;
     }
     return entries;
+}
+
+// The names of the entries in a folder, in byte order.
+inline std::vector<std::string> SortedNames(const std::string& utf8Folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(utf8Folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs work in a child process that kills itself, as a kill from outside would, just before its
+// step-th change of names in a folder (a temporary made, a rename, a second name, a removal).
+// Whether the child ran to its end; a child that did must have had true from work.
+template <class Work>
+bool RunKilledAtStep(int step, Work work)
+{
+    static int stopAt = 0;
+    static int taken = 0;
+    pid_t child = fork();
+    if (child == 0) {
+        stopAt = step;
+        taken = 0;
+        platform::SetFileStepHookForTest([] {
+            if (++taken == stopAt) {
+                raise(SIGKILL);
+            }
+        });
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        return false;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return true;
 }

@@ -27,6 +27,7 @@ int main(int argc, char** argv)
                 platform::PostMessage(window, platform::kWmClose, 0, 0);
             } else {
                 SetInstallFolder(updater, folder);
+                FinishInterruptedUpdate(updater);
                 PrepareUpdate(updater);
             }
             platform::Message message;

@@ -9,6 +9,8 @@ namespace {
 
 constexpr const char* kExecutableName = "VeskVosk";
 constexpr const char* kDataName = "fixpak.dat";
+// In the install folder while the new files are put in place.
+constexpr const char* kJournalName = ".vvupdate.journal";
 
 // The path a user knows: the file system's own spelling and separators.
 std::string DisplayPath(const std::string& enginePath)
@@ -91,7 +93,7 @@ bool PrepareUpdate(cUpdater& updater)
     return true;
 }
 
-bool ApplyUpdate(cUpdater& updater)
+bool InstallNewFiles(cUpdater& updater)
 {
     if (updater.installFolder.empty()) {
         return false;
@@ -99,8 +101,30 @@ bool ApplyUpdate(cUpdater& updater)
     BuildPaths(updater);
     platform::StagedCopy executable;
     platform::StagedCopy data;
-    bool copied = executable.Stage(updater.sourceExecutable, updater.targetExecutable) &&
-                  data.Stage(updater.sourceData, updater.targetData) && executable.Commit() && data.Commit();
+    return executable.Stage(updater.sourceExecutable, updater.targetExecutable) &&
+           data.Stage(updater.sourceData, updater.targetData) &&
+           platform::StagedCopy::CommitTogether({&executable, &data}, JoinPath(updater.installFolder, kJournalName));
+}
+
+bool ApplyUpdate(cUpdater& updater)
+{
+    if (updater.installFolder.empty()) {
+        return false;
+    }
+    bool copied = InstallNewFiles(updater);
     PrepareUpdate(updater);
     return copied;
+}
+
+bool FinishInterruptedUpdate(cUpdater& updater)
+{
+    if (updater.installFolder.empty()) {
+        return false;
+    }
+    BuildPaths(updater);
+    bool finished = platform::StagedCopy::FinishCommit(JoinPath(updater.installFolder, kJournalName));
+    for (const std::string& target : {updater.targetExecutable, updater.targetData}) {
+        platform::RemoveLeftovers(GetDirectoryPart(target), platform::Leftovers::Staged);
+    }
+    return finished;
 }

@@ -1,16 +1,10 @@
 #include "game/save_file.h"
 
 #include "foundation/stream.h"
-#include "platform/file_system.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,17 +13,6 @@ namespace {
 
 constexpr const char* kMissing = "(missing)";
 constexpr int kQuickSaves = 3;
-
-// The child process stops itself, as a kill would, at this change of names in a folder.
-int stopAtStep = 0;
-int stepsTaken = 0;
-
-void StopAtChosenStep()
-{
-    if (++stepsTaken == stopAtStep) {
-        raise(SIGKILL);
-    }
-}
 
 class RotatedSaveFile : public ::testing::Test {
 protected:
@@ -57,16 +40,6 @@ protected:
         return contents;
     }
 
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Utf8("save"))) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     static std::string Name(int n) { return "save/quick" + std::to_string(n + 1) + ".sav"; }
 
     static std::vector<std::string> Paths()
@@ -78,27 +51,15 @@ protected:
         return paths;
     }
 
-    // Rotates bytes in, in a child process that is killed at its step-th change of names (0:
-    // never). Whether the child ran to the end.
+    // Rotates bytes in, in a child process killed at its step-th change of names. Whether the
+    // child ran to its end.
     static bool RotateInChild(const std::string& bytes, int step)
     {
-        pid_t child = fork();
-        if (child == 0) {
-            stopAtStep = step;
-            platform::SetFileStepHookForTest(StopAtChosenStep);
+        return RunKilledAtStep(step, [&] {
             cStream stream;
-            bool written = stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) &&
-                           WriteRotatedSaveFile(Paths(), stream);
-            _exit(written ? 0 : 1);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status)) {
-            EXPECT_EQ(WTERMSIG(status), SIGKILL);
-            return false;
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-        return true;
+            return stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size())) &&
+                   WriteRotatedSaveFile(Paths(), stream);
+        });
     }
 
     TempFolder folder;
@@ -138,7 +99,7 @@ TEST_F(RotatedSaveFile, QuickSavesStayWholeWhereverARunIsKilled)
                     expected.push_back("quick" + std::to_string(n + 1) + ".sav");
                 }
             }
-            EXPECT_EQ(Entries(), expected) << "after a kill at step " << step;
+            EXPECT_EQ(SortedNames(folder.Utf8("save")), expected) << "after a kill at step " << step;
         }
         EXPECT_EQ(QuickSaves(), c.after);
     }
@@ -156,5 +117,5 @@ TEST_F(RotatedSaveFile, NewContentsThatCannotBeWrittenMoveNothing)
         EXPECT_FALSE(WriteRotatedSaveFile(Paths(), bytes));
     }
     EXPECT_EQ(QuickSaves(), (std::vector<std::string>{"first", "second", kMissing}));
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"quick1.sav", "quick2.sav"}));
+    EXPECT_EQ(SortedNames(folder.Utf8("save")), (std::vector<std::string>{"quick1.sav", "quick2.sav"}));
 }

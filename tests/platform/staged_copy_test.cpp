@@ -15,17 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a folder, sorted.
-std::vector<std::string> Names(const std::string& utf8Folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(utf8Folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 mode_t ModeOf(const std::string& utf8Path)
 {
     struct stat info {};
@@ -156,7 +145,7 @@ TEST_F(StagedCopy, CopyOverReplacesTheTargetAndKeepsTheSource)
     EXPECT_EQ(folder.ReadUtf8("new"), "new bytes");
     ASSERT_TRUE(platform::CopyOver(folder.Engine("new"), folder.Engine("fresh")));
     EXPECT_EQ(folder.ReadUtf8("fresh"), "new bytes");
-    EXPECT_EQ(Names(folder.Utf8()), (std::vector<std::string>{"fresh", "new", "old"}));
+    EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"fresh", "new", "old"}));
 }
 
 TEST_F(StagedCopy, CopyOverTakesOnlyRegularFiles)
@@ -169,8 +158,36 @@ TEST_F(StagedCopy, CopyOverTakesOnlyRegularFiles)
     }
     EXPECT_FALSE(platform::CopyOver(folder.Engine("new"), folder.Engine("dir")));
     EXPECT_EQ(folder.ReadUtf8("old"), "old bytes");
-    EXPECT_EQ(Names(folder.Utf8()), (std::vector<std::string>{"dir", "link", "new", "old", "pipe"}));
+    EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"dir", "link", "new", "old", "pipe"}));
     EXPECT_TRUE(fs::is_empty(folder.Utf8("dir")));
+}
+
+// A journal is taken at its word only for staged copies beside their targets (pairs of paths,
+// each ended by a NUL): anything else it names is left alone, and the journal goes either way.
+TEST_F(StagedCopy, FinishCommitRenamesOnlyStagedCopiesBesideTheirTargets)
+{
+    EXPECT_TRUE(platform::StagedCopy::FinishCommit(folder.Engine("journal")));  // none: nothing to do
+    fs::create_directories(folder.Utf8("other"));
+    const std::string staged = folder.Utf8(".vvstage0123456789abcdef.tmp");
+    const std::string elsewhere = folder.Utf8("other/.vvstagefedcba9876543210.tmp");
+    folder.WriteUtf8(".vvstage0123456789abcdef.tmp", "staged bytes");
+    folder.WriteUtf8("other/.vvstagefedcba9876543210.tmp", "staged elsewhere");
+    const std::string pairs[][2] = {
+        {folder.Utf8("new"), folder.Utf8("old")},  // not a staged copy
+        {elsewhere, folder.Utf8("old")},           // not beside its target
+        {staged, folder.Utf8("fresh")},
+    };
+    std::string journal;
+    for (const auto& [from, to] : pairs) {
+        journal += from + '\0' + to + '\0';
+    }
+    folder.WriteUtf8("journal", journal);
+    EXPECT_FALSE(platform::StagedCopy::FinishCommit(folder.Engine("journal")));
+    EXPECT_EQ(folder.ReadUtf8("old"), "old bytes");
+    EXPECT_EQ(folder.ReadUtf8("new"), "new bytes");
+    EXPECT_EQ(folder.ReadUtf8("fresh"), "staged bytes");
+    EXPECT_TRUE(fs::exists(elsewhere));
+    EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"fresh", "new", "old", "other"}));
 }
 
 // Only files of the exact temporary forms go: the staged kind alone, or both kinds.
@@ -197,7 +214,7 @@ TEST(Leftovers, OnlyTheWritersTemporariesAreRemoved)
     std::vector<std::string> kept = others;
     kept.push_back(".vvfedcba9876543210.tmp");
     std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(Names(folder.Utf8()), kept);
+    EXPECT_EQ(SortedNames(folder.Utf8()), kept);
     EXPECT_FALSE(platform::RemoveLeftovers(folder.Engine("missing"), platform::Leftovers::All));
 }
 

@@ -242,4 +242,18 @@ TEST_F(Fixpak, InstalledProgramThatIsAPipeIsNotWaitedFor)
     EXPECT_EQ(TargetLine(), "");
 }
 
+// The copies of an update killed while it staged them are gone at the next start.
+TEST_F(Fixpak, StartRemovesTheCopiesAKilledUpdateLeft)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
+    const std::string copy = "/.vvstage0123456789abcdef.tmp";
+    root.WriteUtf8(game.install + copy, "half a program");
+    root.WriteUtf8(game.install + "/data" + copy, "half a data file");
+    ASSERT_EQ(Run(ReportScript()), 0);
+    EXPECT_FALSE(fs::exists(root.Utf8(game.install + copy)));
+    EXPECT_FALSE(fs::exists(root.Utf8(game.install + "/data" + copy)));
+    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+    EXPECT_EQ(game.Read(game.InstalledData()), "old data");
+}
+
 }  // namespace

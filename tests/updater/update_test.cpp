@@ -225,6 +225,35 @@ TEST_F(Updater, BannerIsDrawnAtTheTopOverTheDialogColour)
     EXPECT_EQ(below[2], (face >> 16) & 0xFF);  // red
 }
 
+// Killed at any step of an update, the next start leaves the program and the data file both old or
+// both new, and nothing of the killed run behind; a temporary of another writer stays.
+TEST(InterruptedUpdate, TheNextStartLeavesBothFilesOldOrBothNew)
+{
+    const std::string bystander = ".vv0123456789abcdef.tmp";
+    bool finished = false;
+    for (int step = 1; !finished; ++step) {
+        ASSERT_LT(step, 50) << "the update never finished";
+        TempFolder folder;
+        UpdateFixture fixture(folder, "game", "update", true);
+        folder.WriteUtf8("game/" + bystander, "settings being written");
+        cUpdater updater;
+        updater.programFolder = folder.Engine("update");
+        SetInstallFolder(updater, folder.Engine("game"));
+        finished = RunKilledAtStep(step, [&] { return InstallNewFiles(updater); });
+        EXPECT_TRUE(FinishInterruptedUpdate(updater)) << "after a kill at step " << step;
+        const std::string program = folder.ReadUtf8("game/VeskVosk");
+        const std::string data = folder.ReadUtf8("game/data/fixpak.dat");
+        const bool old = program == ProgramBytes("1.00", "old program") && data == "old data";
+        const bool fresh = program == ProgramBytes("1.01", "new program") && data == "new data";
+        EXPECT_TRUE(old || fresh) << "after a kill at step " << step;
+        EXPECT_TRUE(fresh || !finished);
+        EXPECT_EQ(SortedNames(folder.Utf8("game")), (std::vector<std::string>{bystander, "VeskVosk", "data"}))
+            << "after a kill at step " << step;
+        EXPECT_EQ(SortedNames(folder.Utf8("game/data")), std::vector<std::string>{"fixpak.dat"})
+            << "after a kill at step " << step;
+    }
+}
+
 TEST_F(Updater, UpdateButtonWithoutInstallFolderDoesNothing)
 {
     Open(true);
