@@ -1,5 +1,9 @@
 #include "foundation/debug_log.h"
 
+#include "platform/codepage.h"
+
+#include <cstdio>
+
 int DebugLog(const char*, ...)
 {
     return 0;
@@ -8,4 +12,13 @@ int DebugLog(const char*, ...)
 int DebugTrace(const char*, ...)
 {
     return 0;
+}
+
+void Tell(const std::string& text)
+{
+    std::string line;
+    if (!platform::Cp932ToUtf8(text, line)) {
+        line = text;
+    }
+    std::fprintf(stderr, "VeskVosk: %s\n", line.c_str());
 }

@@ -12,7 +12,6 @@
 #include "game/msg_log.h"
 #include "game/save_file.h"
 
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -283,10 +282,9 @@ private:
         const char* firstLost = std::next(ints.begin(), cSave::kMaxEntries)->first.c_str();
         DebugLog("エラー／グローバルデータ：大域の値が%zu個、保存できるのは%u個まで。%s以降は保存されない", declared,
                  cSave::kMaxEntries, firstLost);
-        std::fprintf(stderr,
-                     "VeskVosk: the configuration declares %zu global values and flags, but \"global.dat\" "
-                     "holds %u: %s and those after it in key order are not kept\n",
-                     declared, cSave::kMaxEntries, firstLost);
+        Tell(StrFormat("the configuration declares %zu global values and flags, but \"global.dat\" holds %u: %s and "
+                       "those after it in key order are not kept",
+                       declared, cSave::kMaxEntries, firstLost));
     }
 
     // A missing or foreign file changes nothing. Without declarations nothing could take a value

@@ -2,6 +2,7 @@
 // the player's state, run the main script one step at a time, then save the read-text record.
 // The command line is ignored.
 #include "foundation/config.h"
+#include "foundation/debug_log.h"
 #include "foundation/file_pack.h"
 #include "foundation/path.h"
 #include "foundation/system.h"
@@ -16,12 +17,10 @@
 #include "game/script_log.h"
 #include "graphics/screen.h"
 #include "platform/app.h"
-#include "platform/codepage.h"
 #include "platform/end_signals.h"
 #include "platform/program_location.h"
 #include "platform/single_instance.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -33,17 +32,6 @@ namespace {
 constexpr const char* kStartScript = "_start.txt";
 constexpr const char* kConfigFile = "/system/config.ini";
 constexpr const char* kSystemPack = "system.dat";
-
-// One line on standard error, for a player or a game maker who started the program from a
-// terminal; text is CP932.
-void Tell(const std::string& text)
-{
-    std::string line;
-    if (!platform::Cp932ToUtf8(text, line)) {
-        line = text;
-    }
-    std::fprintf(stderr, "VeskVosk: %s\n", line.c_str());
-}
 
 // The multimedia timer and the object model need no set-up here; only the system pack can
 // supply the configuration yet.

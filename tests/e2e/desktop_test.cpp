@@ -113,4 +113,27 @@ TEST(Desktop, ScriptThatNeverWaitsStillAnswers)
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 2}}));
 }
 
+// A script counting in a global without ever waiting has no frame to write it in: the end the
+// system asks for still writes what it counted.
+TEST(Desktop, EndSignalWritesTheGlobalsOfAScriptThatNeverWaits)
+{
+    GameFolder folder(CountingGame("#loop\n"
+                                   "?$count = $count + 1\n"
+                                   ".JUMP #loop\n"));
+    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\nanswer no\n200 close\n");
+    ASSERT_TRUE(WaitForFile(folder, "boxes.txt"));
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+    // Signature, one int entry "UG001", then its value.
+    const std::string global = folder.Read("save/global.dat");
+    constexpr size_t kValueAt = 8 + 4 + 1 + 5;
+    ASSERT_EQ(global.size(), Count(0).size());
+    EXPECT_EQ(global.substr(0, kValueAt), Count(0).substr(0, kValueAt));
+    int64_t count = 0;
+    for (size_t i = kValueAt; i < kValueAt + 4; ++i) {
+        count = count << 8 | static_cast<uint8_t>(global[i]);
+    }
+    EXPECT_GT(count, 0);
+}
+
 }  // namespace
