@@ -67,11 +67,12 @@ public:
             return false;
         }
         if (on) {
+            // The strip spans the screen, whatever the picture's size within it; the menu bar
+            // takes the strip's width as it is attached.
+            platform::PlaceAcrossScreenTop(cMenuWindow::Instance()->GetHandle().Get(), platform::GetMenuBarHeight());
             cMainMenu::Attach(true);
             if (EnterFullScreenDisplay(hwnd)) {
                 fullScreen = true;
-                // The strip spans the screen, whatever the picture's size within it.
-                platform::PlaceAcrossScreenTop(cMenuWindow::Instance()->GetHandle().Get(), platform::GetMenuBarHeight());
                 return true;
             }
         }

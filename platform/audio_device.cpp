@@ -1,5 +1,6 @@
 #include "platform/audio_device.h"
 
+#include "platform/quiet_errors.h"
 #include "platform/sdl_start.h"
 
 #include <SDL.h>
@@ -8,9 +9,6 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -37,35 +35,9 @@ Output& GetOutput()
     return *output;
 }
 
-// The sound libraries write their own complaints to standard error while they look for a device
-// (a machine without a sound card gets a screenful): they go nowhere while the output starts, and
-// a failure is told once, in one line.
-class QuietErrors {
-public:
-    QuietErrors() : saved(dup(STDERR_FILENO))
-    {
-        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0) {
-            dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            close(null);
-        }
-    }
-    ~QuietErrors()
-    {
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
+bool soundMissing = false;
 
-private:
-    int saved;
-};
-
+// A failure is told once, in one line.
 void TellSilence(const char* reason)
 {
     static bool told = false;
@@ -131,6 +103,7 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames)
             reason = SDL_GetError();
         }
     }
+    soundMissing = o.device == 0;
     if (o.device == 0) {
         o.render = nullptr;
         o.context = nullptr;
@@ -160,6 +133,11 @@ void CloseAudio()
     o.render = nullptr;
     o.context = nullptr;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool IsSoundMissing()
+{
+    return soundMissing;
 }
 
 }  // namespace platform

@@ -35,4 +35,8 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames);
 // Stops the output. When it returns the render callback is not running and will not run again.
 void CloseAudio();
 
+// Whether the last try to open the real output found no usable device: movies then play without
+// sound as well, instead of asking the sound libraries again.
+bool IsSoundMissing();
+
 }  // namespace platform

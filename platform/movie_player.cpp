@@ -1,7 +1,9 @@
 #include "platform/movie_player.h"
 
+#include "platform/audio_device.h"
 #include "platform/file_system.h"
 #include "platform/media_init.h"
+#include "platform/quiet_errors.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -29,8 +31,14 @@ std::string& AudioSinkName()
 GstElement* MakeAudioSink()
 {
     const std::string& name = AudioSinkName();
-    GstElement* sink = gst_element_factory_make(name.empty() ? "autoaudiosink" : name.c_str(), nullptr);
-    if (sink && gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+    const char* factory = !name.empty() ? name.c_str() : IsSoundMissing() ? "fakesink" : "autoaudiosink";
+    GstElement* sink = gst_element_factory_make(factory, nullptr);
+    bool ready = false;
+    if (sink) {
+        QuietErrors quiet;
+        ready = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    }
+    if (sink && !ready) {
         gst_element_set_state(sink, GST_STATE_NULL);
         gst_object_unref(sink);
         sink = nullptr;
@@ -133,9 +141,14 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
                  nullptr);
     g_free(uri);
 
-    GstStateChangeReturn result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
-    if (result == GST_STATE_CHANGE_ASYNC) {
-        result = gst_element_get_state(pipeline, nullptr, nullptr, kPrerollTimeout);
+    GstStateChangeReturn result = GST_STATE_CHANGE_FAILURE;
+    {
+        // The sound output is opened here.
+        QuietErrors quiet;
+        result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        if (result == GST_STATE_CHANGE_ASYNC) {
+            result = gst_element_get_state(pipeline, nullptr, nullptr, kPrerollTimeout);
+        }
     }
     if (result != GST_STATE_CHANGE_SUCCESS && result != GST_STATE_CHANGE_NO_PREROLL) {
         Close();

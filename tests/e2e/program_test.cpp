@@ -2,6 +2,7 @@
 // or at an error, the records written at the end, the configuration read twice.
 #include "e2e/game_process.h"
 #include "e2e/records.h"
+#include "platform/test_movie.h"
 
 #include <gtest/gtest.h>
 
@@ -139,22 +140,25 @@ TEST(Program, LooksIntoNoSaveFolderButItsGames)
     EXPECT_NE(log.find("\"" + folder.Path("save/readed.dat")), std::string::npos);
 }
 
-// A machine whose sound library finds no device: the game plays on silently, and one line says so
-// in place of the library's own complaints.
+// A machine whose sound library finds no device: the game plays on silently, its movie too, and
+// one line says so in place of the sound libraries' own complaints.
 TEST(Program, WithoutASoundDeviceSaysSoOnce)
 {
     gamebuilder::Game game;
-    game.Script("_start.txt", "; nothing\n");
+    game.Movie("long.ogv", platform::TestMovie{.frames = 250, .colour = 0x00FF00, .withSound = true});
+    game.Script("_start.txt", ".movie long.ogv click\n");
     GameFolder folder(game);
     // A sound library configuration that names no device at all.
     folder.Write("alsa.conf", "\n");
-    GameProcess run(folder, {}, {}, {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + folder.Path("alsa.conf")});
+    // The picture is written only while the movie plays; the click then ends it.
+    GameProcess run(folder, "await poll 1\n500 grab " + folder.Path("movie.png") + "\n+0 click 400 300\n", {},
+                    {"SDL_AUDIODRIVER=alsa", "ALSA_CONFIG_PATH=" + folder.Path("alsa.conf")});
     EXPECT_EQ(run.Wait(), 0);
+    EXPECT_TRUE(folder.Exists("movie.png"));
     const std::string told = run.ErrorOutput();
     EXPECT_EQ(told.rfind("VeskVosk: no sound device could be opened (", 0), 0u) << told;
     EXPECT_EQ(told.find('\n'), told.size() - 1) << told;
     EXPECT_NE(told.find("); the game plays without sound\n"), std::string::npos) << told;
-    EXPECT_TRUE(folder.Exists("save/readed.dat"));
 }
 
 // The configured start script serves the return to the title only.
