@@ -1,6 +1,7 @@
 // One frame of each screen transition on 800 x 600 screens against a plain copy of the same
-// buffers (the memory-bandwidth limit), and one presentation through the window system against
-// a copy of the frame. The run ends with the ratios (engine time / reference time).
+// buffers (the memory-bandwidth limit), and one presentation through the window system, painted,
+// against a copy of the frame: of a new frame, and of the same frame again. The run ends with the
+// ratios (engine time / reference time).
 #include "foundation/window.h"
 #include "graphics/screen.h"
 #include "graphics/screen_transitions.h"
@@ -99,7 +100,8 @@ protected:
 
 cBenchWindow* benchWindow = nullptr;
 
-void Present(benchmark::State& state)
+// Every presentation shows a new frame (the two inputs in turn), or the same frame again.
+void Present(benchmark::State& state, bool changing)
 {
     cBenchWindow window;
     benchWindow = &window;
@@ -113,10 +115,14 @@ void Present(benchmark::State& state)
         return;
     }
     platform::ProcessWindowEvents(false);
-    cScreen& display = cScreen::Instance();
-    std::memcpy(display.GetPixels(), GetBuffers().from.data(), kBytes);
+    // Any screen presents into the window: two of them take turns.
+    cScreen screens[2];
+    std::memcpy(screens[0].GetPixels(), GetBuffers().from.data(), kBytes);
+    std::memcpy(screens[1].GetPixels(), GetBuffers().to.data(), kBytes);
+    int shown = 0;
     for (auto _ : state) {
-        display.Present(false);
+        shown ^= changing ? 1 : 0;
+        screens[shown].Present(false);
     }
     SetBytes(state);
     window.Close();
@@ -141,8 +147,10 @@ void Register()
     add("reference/soft wipe, plain", [](benchmark::State& s) { CopyInputs(s, 3); });
     add("engine/hard wipe", [](benchmark::State& s) { RunWipe<WipeHardBytes>(s, true); });
     add("reference/hard wipe", [](benchmark::State& s) { CopyInputs(s, 3); });
-    add("engine/present", Present);
+    add("engine/present", [](benchmark::State& s) { Present(s, true); });
     add("reference/present", CopyFrame);
+    add("engine/present, still", [](benchmark::State& s) { Present(s, false); });
+    add("reference/present, still", CopyFrame);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "foundation/timer.h"
 #include "foundation/window.h"
 #include "graphics/raster/pixel_math.h"
+#include "graphics/raster/surface.h"
 #include "graphics/screen_transitions.h"
 #include "graphics/sprite.h"
 #include "platform/clock.h"
@@ -149,8 +150,14 @@ bool cScreen::DrawToDC(platform::DeviceContext context)
     if (!context || !GetPixels() || GetChannels() != 3) {
         return false;
     }
-    // The rows go with their real length; the window copies them into its own padded rows.
-    platform::PresentFrame(context, GetPixels(), GetWidth(), GetHeight(), GetWidth() * 3);
+    // Straight into the window's own picture, and only what changed is painted: a frame that
+    // stands still costs one pass over its bytes.
+    platform::FrameSurface surface;
+    if (platform::BeginFrame(context, GetWidth(), GetHeight(), surface)) {
+        cRect changed = WriteChangedPixels(surface.pixels, surface.stride, GetPixels(), int64_t{GetWidth()} * 3,
+                                           GetWidth(), GetHeight());
+        platform::EndFrame(context, changed.x, changed.y, changed.w, changed.h);
+    }
     return true;
 }
 

@@ -14,8 +14,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWidget>
@@ -54,7 +56,9 @@ struct WindowRecord {
     bool shown = false;        // the window's own visible bit
     bool needsPaint = false;
     bool destroying = false;
-    QImage frame;              // the pixels the window shows, from the client area's corner
+    QImage frame;              // the pixels the window shows, from the client area's corner, in
+                               // the window system's order (Format_RGB32)
+    bool frameRenewed = false; // made anew since it was last painted
     ClientMapping mapping;
     HostWidget* widget = nullptr;
 };
@@ -86,6 +90,15 @@ QRect ClientRect(const WindowRecord& record);
 QSize ClientSizeOf(const WindowRecord& record);
 QPoint WidgetToClient(const WindowRecord& record, QPoint at);
 QPoint ClientToWidget(const WindowRecord& record, QPoint at);
+
+bool IsScaled(const WindowRecord& record)
+{
+    return record.mapping.scaledWidth > 0 && record.mapping.scaledHeight > 0;
+}
+
+// Where the window's picture lies in the widget: the client area when it is scaled to fit, else
+// its own size at the client area's corner.
+QRect PictureRect(const WindowRecord& record);
 
 WParam MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -149,7 +162,7 @@ protected:
         PostMessage(id, kWmClose, 0, 0);
     }
 
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         if (!presenting) {
             // The window system wants the window drawn: the window procedure paints it.
@@ -160,16 +173,25 @@ protected:
                 painting = false;
             }
         }
+        // Only the part asked for: the picture where it lies, black around it.
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        if (WindowRecord* record = Find(id); record && !record->frame.isNull()) {
-            QRect client = ClientRect(*record);
-            if (record->mapping.scaledWidth > 0 && record->mapping.scaledHeight > 0) {
-                painter.setRenderHint(QPainter::SmoothPixmapTransform);
-                painter.drawImage(client, record->frame);
-            } else {
-                painter.drawImage(client.topLeft(), record->frame);
-            }
+        const QRect asked = event->rect();
+        WindowRecord* record = Find(id);
+        if (!record || record->frame.isNull()) {
+            painter.fillRect(asked, Qt::black);
+            return;
+        }
+        record->frameRenewed = false;
+        const QRect picture = PictureRect(*record);
+        for (const QRect& bar : QRegion(asked).subtracted(picture)) {
+            painter.fillRect(bar, Qt::black);
+        }
+        if (IsScaled(*record)) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(picture, record->frame);
+        } else {
+            const QRect part = asked & picture;
+            painter.drawImage(part.topLeft(), record->frame, part.translated(-picture.topLeft()));
         }
     }
 
@@ -299,6 +321,39 @@ QRect ClientRect(const WindowRecord& record)
     }
     return QRect(static_cast<int>((width - fitWidth) / 2), static_cast<int>(top + (height - fitHeight) / 2),
                  static_cast<int>(fitWidth), static_cast<int>(fitHeight));
+}
+
+QRect PictureRect(const WindowRecord& record)
+{
+    QRect client = ClientRect(record);
+    return IsScaled(record) ? client : QRect(client.topLeft(), record.frame.size());
+}
+
+// Paints a rectangle of the picture now, unless the window is hidden or already painting. A
+// renewed picture is painted whole, with whatever lies around it.
+void PaintPicture(WindowRecord& record, const QRect& changed)
+{
+    HostWidget* widget = record.widget;
+    if (!widget->isVisible() || widget->painting) {
+        return;
+    }
+    QRect area;
+    if (record.frameRenewed) {
+        area = widget->rect();
+    } else if (IsScaled(record)) {
+        // Smooth scaling reads a pixel beyond each side of the part.
+        QRect scaled(ClientToWidget(record, changed.topLeft()),
+                     ClientToWidget(record, changed.bottomRight() + QPoint(1, 1)));
+        area = scaled.adjusted(-2, -2, 2, 2) & PictureRect(record);
+    } else {
+        area = changed.translated(PictureRect(record).topLeft());
+    }
+    if (area.isEmpty()) {
+        return;
+    }
+    widget->presenting = true;
+    widget->repaint(area);
+    widget->presenting = false;
 }
 
 QSize ClientSizeOf(const WindowRecord& record)
@@ -527,9 +582,10 @@ LResult DefWindowProc(WindowId window, uint32_t message, WParam wparam, LParam)
         if (!record || !record->hasBackground) {
             return 0;
         }
-        QImage image(record->widget->size(), QImage::Format_BGR888);
+        QImage image(record->widget->size(), QImage::Format_RGB32);
         image.fill(QColor::fromRgb(static_cast<QRgb>(record->background)));
         record->frame = image;
+        record->frameRenewed = true;
         return 1;
     }
     default:
@@ -726,17 +782,46 @@ bool PresentFrame(DeviceContext context, const uint8_t* pixels, int32_t width, i
     if (!record || !pixels || width <= 0 || height <= 0 || static_cast<int64_t>(stride) < int64_t{width} * 3) {
         return false;
     }
-    QImage image = PackedToImage(pixels, width, height, stride);
+    QImage image = PackedToImage(pixels, width, height, stride).convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) {
         return false;
     }
     record->frame = std::move(image);
-    HostWidget* widget = record->widget;
-    if (widget->isVisible() && !widget->painting) {
-        widget->presenting = true;
-        widget->repaint();
-        widget->presenting = false;
+    record->frameRenewed = true;
+    PaintPicture(*record, QRect());
+    return true;
+}
+
+bool BeginFrame(DeviceContext context, int32_t width, int32_t height, FrameSurface& surface)
+{
+    WindowRecord* record = Find(context);
+    if (!record || width <= 0 || height <= 0) {
+        return false;
     }
+    if (record->frame.width() != width || record->frame.height() != height ||
+        record->frame.format() != QImage::Format_RGB32) {
+        QImage image(width, height, QImage::Format_RGB32);
+        if (image.isNull()) {
+            return false;
+        }
+        image.fill(Qt::black);
+        record->frame = std::move(image);
+        record->frameRenewed = true;
+    }
+    surface.pixels = record->frame.bits();
+    surface.width = width;
+    surface.height = height;
+    surface.stride = static_cast<int32_t>(record->frame.bytesPerLine());
+    return true;
+}
+
+bool EndFrame(DeviceContext context, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    WindowRecord* record = Find(context);
+    if (!record || record->frame.isNull()) {
+        return false;
+    }
+    PaintPicture(*record, QRect(x, y, width, height) & record->frame.rect());
     return true;
 }
 

@@ -106,13 +106,29 @@ bool GetUpdateRect(WindowId window);
 // corner. The pixels are copied before the call returns and painted at once.
 bool PresentFrame(DeviceContext context, const uint8_t* pixels, int32_t width, int32_t height, int32_t stride);
 
+// The window's picture, to be written in place: width x height pixels of four bytes in the window
+// system's own order (blue, green, red, 255), rows stride bytes apart.
+struct FrameSurface {
+    uint8_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+};
+// Hands out the window's picture at the top-left corner, holding what the window shows; a picture
+// of another size is made anew, black. The surface is valid until EndFrame, and only while no
+// window events run.
+bool BeginFrame(DeviceContext context, int32_t width, int32_t height, FrameSurface& surface);
+// Paints the rectangle of the picture that was changed at once (all of it when the picture was
+// made anew); an empty rectangle paints nothing.
+bool EndFrame(DeviceContext context, int32_t x, int32_t y, int32_t width, int32_t height);
+
 // A picture of a window, rows packed without padding, blue, green, red.
 struct Frame {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> pixels;
 };
-// The pixels last put into the window by PresentFrame or an erase.
+// The pixels last put into the window by PresentFrame, a frame surface or an erase.
 bool GetPresentedFrame(WindowId window, Frame& frame);
 // What the window shows on the screen now, as the window system composes it.
 bool GrabWindow(WindowId window, Frame& frame);

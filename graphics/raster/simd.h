@@ -48,6 +48,7 @@ RASTER_INLINE V128 CmpGt(V128 a, V128 b) { return _mm_cmpgt_epi16(a, b); }
 RASTER_INLINE V128 ShiftRightArith(V128 a, int n) { return _mm_srai_epi16(a, n); }
 RASTER_INLINE V128 ShiftRight(V128 a, int n) { return _mm_srli_epi16(a, n); }
 RASTER_INLINE V128 ShiftLeft(V128 a, int n) { return _mm_slli_epi16(a, n); }
+RASTER_INLINE V128 ShiftRight32(V128 a, int n) { return _mm_srli_epi32(a, n); }
 RASTER_INLINE bool AllSet(V128 mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
 RASTER_INLINE bool AnySet(V128 mask) { return _mm_movemask_epi8(mask) != 0; }
 RASTER_INLINE V128 PackBytes(V128 a, V128 b) { return _mm_packus_epi16(a, b); }
@@ -78,6 +79,13 @@ RASTER_INLINE V128 DivideTruncMax255(V128 x, V128 y)
 
 RASTER_INLINE V128 Load16(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V128*>(p)); }
 RASTER_INLINE void Store16(uint8_t* p, V128 x) { _mm_storeu_si128(reinterpret_cast<V128*>(p), x); }
+
+// A whole vector of bytes, at any width.
+template <class V>
+V Load(const uint8_t* p);
+template <>
+RASTER_INLINE V128 Load<V128>(const uint8_t* p) { return Load16(p); }
+RASTER_INLINE void Store(uint8_t* p, V128 x) { Store16(p, x); }
 
 RASTER_INLINE V128 Load4(const uint8_t* p)
 {

@@ -37,6 +37,7 @@ RASTER_INLINE V256 CmpGt(V256 a, V256 b) { return _mm256_cmpgt_epi16(a, b); }
 RASTER_INLINE V256 ShiftRightArith(V256 a, int n) { return _mm256_srai_epi16(a, n); }
 RASTER_INLINE V256 ShiftRight(V256 a, int n) { return _mm256_srli_epi16(a, n); }
 RASTER_INLINE V256 ShiftLeft(V256 a, int n) { return _mm256_slli_epi16(a, n); }
+RASTER_INLINE V256 ShiftRight32(V256 a, int n) { return _mm256_srli_epi32(a, n); }
 RASTER_INLINE bool AllSet(V256 mask) { return _mm256_movemask_epi8(mask) == -1; }
 RASTER_INLINE bool AnySet(V256 mask) { return _mm256_movemask_epi8(mask) != 0; }
 RASTER_INLINE V256 PackBytes(V256 a, V256 b) { return _mm256_packus_epi16(a, b); }
@@ -64,6 +65,10 @@ RASTER_INLINE V256 DivideTruncMax255(V256 x, V256 y)
     return _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_min_ps(qLow, cap)),
                               _mm256_cvttps_epi32(_mm256_min_ps(qHigh, cap)));
 }
+
+template <>
+RASTER_INLINE V256 Load<V256>(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V256*>(p)); }
+RASTER_INLINE void Store(uint8_t* p, V256 x) { _mm256_storeu_si256(reinterpret_cast<V256*>(p), x); }
 
 // BlendLerp with the sign instructions this build has: the same bias and negation as the
 // generic form (simd_lanes.h), in two fewer steps. A zero difference gives m = 0 either way.

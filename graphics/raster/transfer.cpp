@@ -6,13 +6,6 @@ namespace {
 
 bool wideAllowed = true;
 
-// The processor's answer is asked once.
-bool UseWide()
-{
-    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-    return hasAvx2 && wideAllowed;
-}
-
 template <class Routine>
 Routine Find(int8_t pairCode, const Routine* (*narrow)(), const Routine* (*wide)())
 {
@@ -20,12 +13,19 @@ Routine Find(int8_t pairCode, const Routine* (*narrow)(), const Routine* (*wide)
     if (i < 0) {
         return nullptr;
     }
-    return (UseWide() ? wide() : narrow())[i];
+    return (UseWideRoutines() ? wide() : narrow())[i];
 }
 
 }  // namespace
 
 void AllowWideRoutines(bool allow) { wideAllowed = allow; }
+
+bool UseWideRoutines()
+{
+    // The processor's answer is asked once.
+    static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+    return hasAvx2 && wideAllowed;
+}
 
 CopyRoutine FindCopyRoutine(int8_t pairCode)
 {

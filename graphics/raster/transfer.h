@@ -31,6 +31,9 @@ MaskRoutine FindMaskRoutine(int8_t pairCode);
 // The look-ups hand out routines with 256-bit vectors where the processor has AVX2. Tests turn
 // that off to check the 128-bit routines too; the results are the same bytes either way.
 void AllowWideRoutines(bool allow);
+// Whether routines with 256-bit vectors are to be used now; every other routine that has both
+// widths follows it too.
+bool UseWideRoutines();
 
 // 0 to 15 for the sixteen pair codes, -1 for any other.
 inline int PairIndex(int8_t pairCode)
