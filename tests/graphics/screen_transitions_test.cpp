@@ -1,5 +1,7 @@
 #include "graphics/screen_transitions.h"
 
+#include "graphics/raster/transfer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,6 +124,36 @@ TEST(ScreenTransitions, SoftWipeMatchesBothFormsForEveryBytePair)
                 WipeSoftBytes(out, in.from.data(), in.to.data(), in.rule.data(), in.from.size(), a, mmx);
             },
             [mmx](int f, int t, int r, int a) { return WipeSoftModel(f, t, r, a, mmx); });
+    }
+}
+
+// The tests above run with the widest vectors the processor has; the 128-bit forms give the same
+// bytes for every input and weight.
+TEST(ScreenTransitions, NarrowAndWideFormsGiveTheSameBytes)
+{
+    const Inputs& in = GetInputs();
+    const size_t n = in.from.size();
+    auto run = [&](bool wide, int a, int form) {
+        AllowWideRoutines(wide);
+        std::vector<uint8_t> out(n);
+        switch (form) {
+        case 0: CrossFadeBytes(out.data(), in.from.data(), in.to.data(), n, a); break;
+        case 1: WipeHardBytes(out.data(), in.from.data(), in.to.data(), in.rule.data(), n, a, true); break;
+        case 2: WipeHardBytes(out.data(), in.from.data(), in.to.data(), in.rule.data(), n, a, false); break;
+        case 3: WipeSoftBytes(out.data(), in.from.data(), in.to.data(), in.rule.data(), n, a, true); break;
+        case 4: WipeSoftBytes(out.data(), in.from.data(), in.to.data(), in.rule.data(), n, a, false); break;
+        }
+        AllowWideRoutines(true);
+        return out;
+    };
+    for (int form = 0; form < 5; ++form) {
+        for (int a : kWeights) {
+            const std::vector<uint8_t> narrow = run(false, a, form);
+            const std::vector<uint8_t> wide = run(true, a, form);
+            for (size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(narrow[i], wide[i]) << "form " << form << " a=" << a << " byte " << i;
+            }
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -337,6 +338,97 @@ TEST_F(WindowHost, PresentedFrameKeepsRowsApartWhateverTheStride)
     DestroyWindow(window);
     EXPECT_EQ(GetDC(window), 0u);
     EXPECT_FALSE(PresentFrame(window, source.data(), width, height, stride));
+}
+
+// The rectangles of the paint events a widget receives.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) : widget(widget) { widget->installEventFilter(this); }
+    ~PaintLog() override { widget->removeEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget;
+};
+
+// Surface pixel (blue, green, red, 255) of a pattern that differs at every place.
+void PutPatternPixel(const FrameSurface& surface, int32_t x, int32_t y, uint8_t salt)
+{
+    uint8_t* p = surface.pixels + y * surface.stride + x * 4;
+    p[0] = static_cast<uint8_t>(x * 7 + salt);
+    p[1] = static_cast<uint8_t>(y * 5);
+    p[2] = static_cast<uint8_t>(x + y);
+    p[3] = 255;
+}
+
+TEST_F(WindowHost, FrameSurfacePaintsOnlyWhatChangedWithBlackAroundThePicture)
+{
+    WindowId window = MakeWindow(kWsVisible, 64, 48);
+    ProcessWindowEvents(false);
+    PaintLog paints(WidgetOf(window));
+    const int32_t width = 40, height = 30;
+
+    // A picture of a new size is painted whole, the widget around it black.
+    FrameSurface surface;
+    ASSERT_TRUE(BeginFrame(GetDC(window), width, height, surface));
+    ASSERT_EQ(surface.width, width);
+    ASSERT_EQ(surface.height, height);
+    ASSERT_GE(surface.stride, width * 4);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            PutPatternPixel(surface, x, y, 0);
+        }
+    }
+    ASSERT_TRUE(EndFrame(GetDC(window), 0, 0, 0, 0));
+    ASSERT_EQ(paints.rects.size(), 1u);
+    EXPECT_EQ(paints.rects[0], QRect(0, 0, 64, 48));
+    Frame shown;
+    ASSERT_TRUE(GrabWindow(window, shown));
+    ASSERT_EQ(shown.width, 64);
+    for (int32_t y = 0; y < 48; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            const uint8_t* got = &shown.pixels[(y * 64 + x) * 3];
+            if (x < width && y < height) {
+                const uint8_t* want = surface.pixels + y * surface.stride + x * 4;
+                ASSERT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) << x << "," << y;
+            } else {
+                ASSERT_TRUE(got[0] == 0 && got[1] == 0 && got[2] == 0) << "bar at " << x << "," << y;
+            }
+        }
+    }
+
+    // The same size again holds the picture; only the rectangle named is painted, and an empty
+    // one paints nothing.
+    paints.rects.clear();
+    ASSERT_TRUE(BeginFrame(GetDC(window), width, height, surface));
+    EXPECT_EQ(surface.pixels[(7 * surface.stride) + 5 * 4], static_cast<uint8_t>(5 * 7));
+    PutPatternPixel(surface, 5, 7, 99);
+    ASSERT_TRUE(EndFrame(GetDC(window), 5, 7, 1, 1));
+    ASSERT_TRUE(BeginFrame(GetDC(window), width, height, surface));
+    ASSERT_TRUE(EndFrame(GetDC(window), 0, 0, 0, 0));
+    ASSERT_EQ(paints.rects.size(), 1u);
+    EXPECT_EQ(paints.rects[0], QRect(5, 7, 1, 1));
+
+    Frame presented;
+    ASSERT_TRUE(GetPresentedFrame(window, presented));
+    ASSERT_EQ(presented.width, width);
+    ASSERT_EQ(presented.height, height);
+    EXPECT_EQ(presented.pixels[(7 * width + 5) * 3], static_cast<uint8_t>(5 * 7 + 99));
+    ASSERT_TRUE(GrabWindow(window, shown));
+    EXPECT_EQ(shown.pixels[(7 * 64 + 5) * 3], static_cast<uint8_t>(5 * 7 + 99));
+
+    DestroyWindow(window);
+    EXPECT_FALSE(BeginFrame(GetDC(window), width, height, surface));
+    EXPECT_FALSE(EndFrame(window, 0, 0, 1, 1));
 }
 
 struct KeyCase {
