@@ -2,8 +2,37 @@
 
 #include "foundation/buf.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+
+namespace {
+
+uint64_t NextVersion()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
+cRect UnionRect(const cRect& a, const cRect& b)
+{
+    if (a.w <= 0 || a.h <= 0) {
+        return b.w > 0 && b.h > 0 ? b : cRect();
+    }
+    if (b.w <= 0 || b.h <= 0) {
+        return a;
+    }
+    const int64_t left = std::min(a.x, b.x);
+    const int64_t top = std::min(a.y, b.y);
+    const int64_t right = std::max(int64_t{a.x} + a.w, int64_t{b.x} + b.w);
+    const int64_t bottom = std::max(int64_t{a.y} + a.h, int64_t{b.y} + b.h);
+    return cRect(int32_t(left), int32_t(top), int32_t(std::min<int64_t>(right - left, INT32_MAX)),
+                 int32_t(std::min<int64_t>(bottom - top, INT32_MAX)));
+}
 
 class cImage::impl {
 public:
@@ -17,8 +46,23 @@ public:
     std::string title;
     std::string text;
     BlendMode blendMode = kBlendNormal;
+    cRect written;  // since TakeWritten
+    uint64_t version = NextVersion();
 
     uint8_t* Data() const { return static_cast<uint8_t*>(pixels.GetData()); }
+
+    void NoteWritten(const cRect& part)
+    {
+        const int32_t left = std::max(part.x, 0);
+        const int32_t top = std::max(part.y, 0);
+        const int64_t right = std::min(int64_t{part.x} + part.w, int64_t{width});
+        const int64_t bottom = std::min(int64_t{part.y} + part.h, int64_t{height});
+        if (right > left && bottom > top) {
+            written = UnionRect(written, cRect(left, top, int32_t(right - left), int32_t(bottom - top)));
+        }
+        version = NextVersion();
+    }
+    void NoteAllWritten() { NoteWritten(cRect(0, 0, width, height)); }
 };
 
 cImage::cImage() : state(new impl) {}
@@ -49,6 +93,7 @@ bool cImage::Create(int32_t channels, int32_t width, int32_t height)
     if (bytes == 0) {
         return false;
     }
+    s->NoteAllWritten();
     return s->pixels.Allocate(uint32_t(bytes));
 }
 
@@ -105,20 +150,41 @@ const char* cImage::GetTitle() const { return state->title.c_str(); }
 const char* cImage::GetText() const { return state->text.c_str(); }
 BlendMode cImage::GetBlendMode() const { return state->blendMode; }
 
-uint8_t* cImage::GetPixels() { return state->Data(); }
+uint8_t* cImage::GetPixels()
+{
+    state->NoteAllWritten();
+    return state->Data();
+}
+
 const uint8_t* cImage::GetPixels() const { return state->Data(); }
 
 uint8_t* cImage::GetPixelAt(int32_t x, int32_t y)
 {
-    uint8_t* p = state->Data();
-    if (!p) {
-        return nullptr;
-    }
-    const impl* s = state.Get();
-    return p + ptrdiff_t(s->channels) * (ptrdiff_t(x) + ptrdiff_t(y) * s->width);
+    state->NoteAllWritten();
+    return const_cast<uint8_t*>(std::as_const(*this).GetPixelAt(x, y));
 }
 
 const uint8_t* cImage::GetPixelAt(int32_t x, int32_t y) const
 {
-    return const_cast<cImage*>(this)->GetPixelAt(x, y);
+    const impl* s = state.Get();
+    const uint8_t* p = s->Data();
+    if (!p) {
+        return nullptr;
+    }
+    return p + ptrdiff_t(s->channels) * (ptrdiff_t(x) + ptrdiff_t(y) * s->width);
 }
+
+uint8_t* cImage::GetPixelsToWrite(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    state->NoteWritten(cRect(x, y, w, h));
+    return const_cast<uint8_t*>(std::as_const(*this).GetPixelAt(x, y));
+}
+
+cRect cImage::TakeWritten()
+{
+    cRect part = state->written;
+    state->written = cRect();
+    return part;
+}
+
+uint64_t cImage::GetVersion() const { return state->version; }

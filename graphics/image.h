@@ -48,6 +48,9 @@ struct cRect {
     int32_t h = 0;
 };
 
+// The smallest rectangle holding both; a rectangle without area adds nothing.
+cRect UnionRect(const cRect& a, const cRect& b);
+
 class cImage;
 
 // Anything that can be drawn: yields the image to draw at this moment.
@@ -105,12 +108,23 @@ public:
     const char* GetText() const;
     BlendMode GetBlendMode() const;
 
-    // Null when the image has no pixels.
+    // Null when the image has no pixels. The writable forms count as writing every pixel (see
+    // TakeWritten); readers of an image that is not const reach the read-only ones through a
+    // const reference.
     uint8_t* GetPixels();
     const uint8_t* GetPixels() const;
     // No bounds check: callers keep (x, y) inside the image.
     uint8_t* GetPixelAt(int32_t x, int32_t y);
     const uint8_t* GetPixelAt(int32_t x, int32_t y) const;
+    // The pixel at (x, y), for writing only inside the w x h rectangle there: drawing operations
+    // say where they write, so that a screen shows and copies again only what changed.
+    uint8_t* GetPixelsToWrite(int32_t x, int32_t y, int32_t w, int32_t h);
+
+    // The part of the pixels written since the last call (all of them for a new state), and
+    // starts over. Shared by copies, as the pixels are; one reader at a time makes sense.
+    cRect TakeWritten();
+    // Changes with every write of the pixels; two states never share a value.
+    uint64_t GetVersion() const;
 
 private:
     class impl;

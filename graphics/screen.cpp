@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,12 +115,38 @@ cScreen::cScreen() : region(*this)
 
 cScreen::~cScreen() = default;
 
+void cScreen::CollectWritten()
+{
+    const cRect written = TakeWritten();
+    unshown = UnionRect(unshown, written);
+    sinceCopy = UnionRect(sinceCopy, written);
+}
+
 bool cScreen::Copy(const cImage& source)
 {
-    if (!GetPixels() || !SameBytes(*this, source)) {
+    const uint8_t* from = source.GetPixels();
+    if (!std::as_const(*this).GetPixels() || !SameBytes(*this, source)) {
         return false;
     }
-    std::memmove(GetPixels(), source.GetPixels(), ByteSize(*this));
+    if (from == std::as_const(*this).GetPixels()) {
+        return true;
+    }
+    CollectWritten();
+    const int32_t width = GetWidth();
+    if (from == copiedPixels && source.GetVersion() == copiedVersion) {
+        // Byte for byte, the rows of this screen's layout, whatever the source's.
+        const size_t row = size_t(width) * 3;
+        for (int32_t y = sinceCopy.y; y < sinceCopy.y + sinceCopy.h; ++y) {
+            const size_t at = y * row + size_t(sinceCopy.x) * 3;
+            std::memcpy(GetPixelsToWrite(sinceCopy.x, y, sinceCopy.w, 1), from + at, size_t(sinceCopy.w) * 3);
+        }
+    } else {
+        std::memmove(GetPixelsToWrite(0, 0, width, GetHeight()), from, ByteSize(*this));
+    }
+    CollectWritten();
+    sinceCopy = cRect();
+    copiedPixels = from;
+    copiedVersion = source.GetVersion();
     return true;
 }
 
@@ -147,16 +174,32 @@ bool cScreen::Present(bool paced)
 
 bool cScreen::DrawToDC(platform::DeviceContext context)
 {
-    if (!context || !GetPixels() || GetChannels() != 3) {
+    const uint8_t* pixels = std::as_const(*this).GetPixels();
+    if (!context || !pixels || GetChannels() != 3) {
         return false;
     }
-    // Straight into the window's own picture, and only what changed is painted: a frame that
-    // stands still costs one pass over its bytes.
+    CollectWritten();
+    // Straight into the window's own picture, and only what changed is painted. While the
+    // picture still holds this screen's last presentation, only what was written since can
+    // differ.
+    const int32_t width = GetWidth();
+    const int32_t height = GetHeight();
     platform::FrameSurface surface;
-    if (platform::BeginFrame(context, GetWidth(), GetHeight(), surface)) {
-        cRect changed = WriteChangedPixels(surface.pixels, surface.stride, GetPixels(), int64_t{GetWidth()} * 3,
-                                           GetWidth(), GetHeight());
-        platform::EndFrame(context, changed.x, changed.y, changed.w, changed.h);
+    if (platform::BeginFrame(context, width, height, surface)) {
+        const bool held = context == shownIn && surface.stamp == shownStamp;
+        const cRect area = held ? unshown : cRect(0, 0, width, height);
+        cRect changed;
+        if (area.w > 0 && area.h > 0) {
+            changed = WriteChangedPixels(surface.pixels + int64_t{area.y} * surface.stride + int64_t{area.x} * 4,
+                                         surface.stride, pixels + (int64_t{area.y} * width + area.x) * 3,
+                                         int64_t{width} * 3, area.w, area.h);
+            changed.x += area.x;
+            changed.y += area.y;
+        }
+        platform::EndFrame(context, surface, changed.x, changed.y, changed.w, changed.h);
+        shownIn = context;
+        shownStamp = surface.stamp;
+        unshown = cRect();
     }
     return true;
 }

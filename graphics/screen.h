@@ -86,4 +86,18 @@ public:
     bool WipeSoft(const cScreen& from, const cScreen& to, const cScreen& rule, int a);
 
     cScreenRegion region;
+
+private:
+    // Adds where the pixels were written since the last look to both records below.
+    void CollectWritten();
+
+    // A frame that stands still, or changes in a few places, costs little to copy and to show:
+    // a copy of the image copied last time restores only what was drawn over it since, and a
+    // presentation looks only at what was written since the window last showed this screen.
+    cRect unshown;                          // written since the last presentation
+    cRect sinceCopy;                        // written since the last Copy
+    const uint8_t* copiedPixels = nullptr;  // the image copied then, and its version
+    uint64_t copiedVersion = 0;
+    platform::WindowId shownIn = 0;         // the window presented in last, and the stamp its
+    uint64_t shownStamp = 0;                // picture got then
 };

@@ -59,6 +59,7 @@ struct WindowRecord {
     QImage frame;              // the pixels the window shows, from the client area's corner, in
                                // the window system's order (Format_RGB32)
     bool frameRenewed = false; // made anew since it was last painted
+    uint64_t frameStamp = 0;   // changes with every change of the frame
     ClientMapping mapping;
     HostWidget* widget = nullptr;
 };
@@ -586,6 +587,7 @@ LResult DefWindowProc(WindowId window, uint32_t message, WParam wparam, LParam)
         image.fill(QColor::fromRgb(static_cast<QRgb>(record->background)));
         record->frame = image;
         record->frameRenewed = true;
+        ++record->frameStamp;
         return 1;
     }
     default:
@@ -788,6 +790,7 @@ bool PresentFrame(DeviceContext context, const uint8_t* pixels, int32_t width, i
     }
     record->frame = std::move(image);
     record->frameRenewed = true;
+    ++record->frameStamp;
     PaintPicture(*record, QRect());
     return true;
 }
@@ -807,20 +810,23 @@ bool BeginFrame(DeviceContext context, int32_t width, int32_t height, FrameSurfa
         image.fill(Qt::black);
         record->frame = std::move(image);
         record->frameRenewed = true;
+        ++record->frameStamp;
     }
     surface.pixels = record->frame.bits();
     surface.width = width;
     surface.height = height;
     surface.stride = static_cast<int32_t>(record->frame.bytesPerLine());
+    surface.stamp = record->frameStamp;
     return true;
 }
 
-bool EndFrame(DeviceContext context, int32_t x, int32_t y, int32_t width, int32_t height)
+bool EndFrame(DeviceContext context, FrameSurface& surface, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     WindowRecord* record = Find(context);
     if (!record || record->frame.isNull()) {
         return false;
     }
+    surface.stamp = ++record->frameStamp;
     PaintPicture(*record, QRect(x, y, width, height) & record->frame.rect());
     return true;
 }

@@ -113,14 +113,16 @@ struct FrameSurface {
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;
+    uint64_t stamp = 0;  // changes with everything that changes the picture
 };
 // Hands out the window's picture at the top-left corner, holding what the window shows; a picture
 // of another size is made anew, black. The surface is valid until EndFrame, and only while no
-// window events run.
+// window events run. A writer that finds the stamp its last EndFrame gave knows the picture holds
+// what it wrote then.
 bool BeginFrame(DeviceContext context, int32_t width, int32_t height, FrameSurface& surface);
 // Paints the rectangle of the picture that was changed at once (all of it when the picture was
-// made anew); an empty rectangle paints nothing.
-bool EndFrame(DeviceContext context, int32_t x, int32_t y, int32_t width, int32_t height);
+// made anew; an empty rectangle paints nothing), and gives the surface the picture's new stamp.
+bool EndFrame(DeviceContext context, FrameSurface& surface, int32_t x, int32_t y, int32_t width, int32_t height);
 
 // A picture of a window, rows packed without padding, blue, green, red.
 struct Frame {

@@ -58,7 +58,7 @@ bool BltImage(cImage& dst, const cImage& src, BlendMode mode, int dx, int dy, in
                  src.GetHeight())) {
         return true;
     }
-    if (!dst.GetPixels() || !src.GetPixels()) {
+    if (!IsImageReady(dst) || !IsImageReady(src)) {
         return false;
     }
     if (opacity <= 0 || mode == kBlendNone) {

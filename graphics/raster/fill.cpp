@@ -60,7 +60,7 @@ bool FillImage(cImage& image, const RgbColor colour, int x, int y, int w, int h)
     default: return false;
     }
     // The first row is filled pixel by pixel, the others are copies of it.
-    uint8_t* first = image.GetPixelAt(x, y);
+    uint8_t* first = image.GetPixelsToWrite(x, y, w, h);
     for (int i = 0; i < w; ++i) {
         std::memcpy(first + ptrdiff_t(i) * channels, pixel, size_t(channels));
     }
@@ -95,7 +95,7 @@ bool FillImageBlend(cImage& image, const RgbColor colour, BlendMode mode, int x,
         row[i * 3 + 2] = colour.r;
     }
     const int width = image.GetWidth();
-    uint8_t* first = image.GetPixelAt(x, y);
+    uint8_t* first = image.GetPixelsToWrite(x, y, w, h);
     for (int done = 0; done < w; done += kPiece) {
         routine(first + ptrdiff_t(done) * channels, row, width, 0, std::min(kPiece, w - done), h,
                 uint8_t(mode));

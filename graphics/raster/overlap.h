@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace raster {
 
@@ -16,10 +17,10 @@ template <class Draw>
 bool DrawInSafeOrder(cImage& dst, const cImage& src, int dx, int dy, int w, int h, int sx, int sy,
                      Draw&& draw)
 {
-    uint8_t* d = dst.GetPixelAt(dx, dy);
+    uint8_t* d = dst.GetPixelsToWrite(dx, dy, w, h);
     const uint8_t* s = src.GetPixelAt(sx, sy);
     const int sWidth = src.GetWidth();
-    if (dst.GetPixels() != src.GetPixels()) {
+    if (std::as_const(dst).GetPixels() != src.GetPixels()) {
         return draw(d, s, sWidth, w, h);
     }
     const ptrdiff_t stride = ptrdiff_t(dst.GetWidth()) * dst.GetChannels();

@@ -257,6 +257,53 @@ TEST(Image, PixelAtAddressesUnpaddedRows)
     }
 }
 
+void ExpectRect(const cRect& got, const cRect& want, const char* what)
+{
+    EXPECT_TRUE(got.x == want.x && got.y == want.y && got.w == want.w && got.h == want.h)
+        << what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h << ", expected " << want.x << ","
+        << want.y << " " << want.w << "x" << want.h;
+}
+
+TEST(Image, WritesAreNotedWhereTheyHappen)
+{
+    cImage image;
+    ASSERT_TRUE(image.Create(3, 20, 10));
+    ExpectRect(image.TakeWritten(), cRect(0, 0, 20, 10), "new pixels");
+    ExpectRect(image.TakeWritten(), cRect(), "taken");
+
+    // Reading changes nothing; a part to write is noted, held inside the image and joined.
+    const uint64_t version = image.GetVersion();
+    const cImage& read = image;
+    EXPECT_NE(read.GetPixels(), nullptr);
+    EXPECT_NE(read.GetPixelAt(3, 4), nullptr);
+    EXPECT_EQ(image.GetVersion(), version);
+    ExpectRect(image.TakeWritten(), cRect(), "after reading");
+    EXPECT_EQ(image.GetPixelsToWrite(2, 3, 4, 1), read.GetPixelAt(2, 3));
+    image.GetPixelsToWrite(15, 8, 10, 10);
+    EXPECT_NE(image.GetVersion(), version);
+    ExpectRect(image.TakeWritten(), cRect(2, 3, 18, 7), "two parts");
+
+    // A writable pointer without a part counts as writing everything, through any holder.
+    cImage holder(image);
+    holder.GetPixelAt(1, 1);
+    ExpectRect(image.TakeWritten(), cRect(0, 0, 20, 10), "pixel pointer");
+    holder.GetPixels();
+    ExpectRect(image.TakeWritten(), cRect(0, 0, 20, 10), "pixels pointer");
+
+    // Every state has versions of its own.
+    cImage other;
+    ASSERT_TRUE(other.Create(3, 20, 10));
+    EXPECT_NE(other.GetVersion(), image.GetVersion());
+}
+
+TEST(ImageValues, UnionRectHoldsBothAndSkipsEmptyOnes)
+{
+    ExpectRect(UnionRect(cRect(1, 2, 3, 4), cRect(10, 0, 2, 2)), cRect(1, 0, 11, 6), "apart");
+    ExpectRect(UnionRect(cRect(), cRect(5, 5, 1, 1)), cRect(5, 5, 1, 1), "empty first");
+    ExpectRect(UnionRect(cRect(5, 5, 1, 1), cRect(50, 50, 0, 9)), cRect(5, 5, 1, 1), "empty second");
+    ExpectRect(UnionRect(cRect(-3, -3, 2, 2), cRect(0, 0, 1, 1)), cRect(-3, -3, 4, 4), "negative places");
+}
+
 TEST(ImageValues, RectAndColourAndListDefaults)
 {
     cRect zero;

@@ -1,6 +1,7 @@
 #include "graphics/screen.h"
 #include "graphics/screen_fader.h"
 #include "graphics/screen_transitions.h"
+#include "graphics/sprite.h"
 
 #include "foundation/system.h"
 #include "foundation/window.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -147,6 +149,83 @@ TEST_F(ScreenTest, PresentedFrameEqualsTheDisplayScreen)
         ExpectSameBytes(frame->pixels.data(), display.GetPixels(), frame->pixels.size(),
                         frame == &presented ? "presented" : "on screen");
     }
+}
+
+// Copying the same image again restores only what was drawn over it, and still gives the image's
+// bytes whatever wrote the screen or the image in between.
+TEST(Screen, CopiesOfTheSameImageGiveItsBytesWhateverChanged)
+{
+    cScreen display, back, other;
+    FillPattern(back, 1);
+    FillPattern(other, 2);
+    cSpritePlain patch;
+    ASSERT_TRUE(patch.GetImage().Create(3, 40, 30));
+    patch.GetImage().SetPosition(100, 200);
+    FillPattern(patch.GetImage(), 9);
+    const size_t n = static_cast<size_t>(display.GetByteSize());
+    // Read without writing: a writable pointer would count as writing everything.
+    const cScreen& shown = display;
+    const cScreen& source = back;
+    auto expectBack = [&](const char* what) {
+        ASSERT_TRUE(display.Copy(back));
+        ExpectSameBytes(shown.GetPixels(), source.GetPixels(), n, what);
+    };
+
+    expectBack("first copy");
+    const uint64_t version = display.GetVersion();
+    ASSERT_TRUE(display.Copy(back));
+    EXPECT_EQ(display.GetVersion(), version) << "nothing to restore";
+
+    display.Draw(patch);
+    expectBack("drawn over");
+    display.FillRect(RgbColor{1, 2, 3}, 700, 500, 50, 50);
+    display.Draw(patch);
+    expectBack("drawn over in two places");
+    display.GetPixels()[n - 1] ^= 0xFF;
+    expectBack("written through its pixels");
+    back.Draw(patch);
+    expectBack("the image drawn on");
+    back.GetPixels()[0] ^= 0xFF;
+    expectBack("the image written through its pixels");
+    ASSERT_TRUE(display.Copy(other));
+    ExpectSameBytes(shown.GetPixels(), std::as_const(other).GetPixels(), n, "another image");
+    expectBack("back again");
+}
+
+// The window shows every change, wherever it came from, while presentations look only at what
+// was written since.
+TEST_F(ScreenTest, PresentedFrameFollowsEveryChange)
+{
+    ASSERT_TRUE(window.Open());
+    ProcessWindowEvents(false);
+    WindowId hwnd = static_cast<cWindow&>(window).GetHandle().Get();
+    cScreen& display = cScreen::Instance();
+    cScreen other;
+    FillPattern(other, 5);
+    cSpritePlain patch;
+    ASSERT_TRUE(patch.GetImage().Create(4, 30, 20));
+    patch.GetImage().SetPosition(5, 7);
+    FillPattern(patch.GetImage(), 11);
+    auto expectShown = [&](const char* what) {
+        ASSERT_TRUE(display.Present(false));
+        Frame presented, shown;
+        ASSERT_TRUE(GetPresentedFrame(hwnd, presented));
+        ASSERT_TRUE(GrabWindow(hwnd, shown));
+        ExpectSameBytes(presented.pixels.data(), std::as_const(display).GetPixels(), presented.pixels.size(), what);
+        ExpectSameBytes(shown.pixels.data(), std::as_const(display).GetPixels(), shown.pixels.size(), what);
+    };
+
+    FillPattern(display, 4);
+    expectShown("first");
+    display.Draw(patch);
+    expectShown("drawn on");
+    expectShown("again unchanged");
+    display.GetPixels()[100] ^= 0xFF;
+    expectShown("written through its pixels");
+    ASSERT_TRUE(other.Present(false));
+    expectShown("after another screen");
+    PresentFrame(GetDC(hwnd), other.GetPixels(), other.GetWidth(), other.GetHeight(), other.GetWidth() * 3);
+    expectShown("after a frame put into the window");
 }
 
 TEST(Screen, CopyNeedsPixelsOfTheSameByteSize)

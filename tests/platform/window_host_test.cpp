@@ -388,7 +388,7 @@ TEST_F(WindowHost, FrameSurfacePaintsOnlyWhatChangedWithBlackAroundThePicture)
             PutPatternPixel(surface, x, y, 0);
         }
     }
-    ASSERT_TRUE(EndFrame(GetDC(window), 0, 0, 0, 0));
+    ASSERT_TRUE(EndFrame(GetDC(window), surface, 0, 0, 0, 0));
     ASSERT_EQ(paints.rects.size(), 1u);
     EXPECT_EQ(paints.rects[0], QRect(0, 0, 64, 48));
     Frame shown;
@@ -412,9 +412,9 @@ TEST_F(WindowHost, FrameSurfacePaintsOnlyWhatChangedWithBlackAroundThePicture)
     ASSERT_TRUE(BeginFrame(GetDC(window), width, height, surface));
     EXPECT_EQ(surface.pixels[(7 * surface.stride) + 5 * 4], static_cast<uint8_t>(5 * 7));
     PutPatternPixel(surface, 5, 7, 99);
-    ASSERT_TRUE(EndFrame(GetDC(window), 5, 7, 1, 1));
+    ASSERT_TRUE(EndFrame(GetDC(window), surface, 5, 7, 1, 1));
     ASSERT_TRUE(BeginFrame(GetDC(window), width, height, surface));
-    ASSERT_TRUE(EndFrame(GetDC(window), 0, 0, 0, 0));
+    ASSERT_TRUE(EndFrame(GetDC(window), surface, 0, 0, 0, 0));
     ASSERT_EQ(paints.rects.size(), 1u);
     EXPECT_EQ(paints.rects[0], QRect(5, 7, 1, 1));
 
@@ -428,7 +428,7 @@ TEST_F(WindowHost, FrameSurfacePaintsOnlyWhatChangedWithBlackAroundThePicture)
 
     DestroyWindow(window);
     EXPECT_FALSE(BeginFrame(GetDC(window), width, height, surface));
-    EXPECT_FALSE(EndFrame(window, 0, 0, 1, 1));
+    EXPECT_FALSE(EndFrame(window, surface, 0, 0, 1, 1));
 }
 
 struct KeyCase {
