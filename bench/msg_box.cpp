@@ -1,8 +1,8 @@
 // One frame of the message wait while a full page types out: the message window's part of the
 // display restored from the scene, the characters now due typed, the window drawn over it and
-// the frame presented; against presenting the frame alone. Writes the builder's minimal game
-// into the "data" folder beside this program first. The run ends with the ratio (engine time /
-// reference time).
+// the frame presented and painted; against presenting and painting a new frame. Writes the
+// builder's minimal game into the "data" folder beside this program first. The run ends with the
+// ratio (engine time / reference time).
 #include "foundation/config.h"
 #include "game/msg.h"
 #include "graphics/multi_image.h"
@@ -77,10 +77,22 @@ void TypingFrame(benchmark::State& state)
     state.counters["pages"] = double(pages);
 }
 
+// Each presentation a new frame: the display and a copy of it with every byte changed take turns.
 void PresentFrame(benchmark::State& state)
 {
+    cScreen& display = cScreen::Instance();
+    cScreen other;
+    const cScreen& source = display;
+    const uint8_t* from = source.GetPixels();
+    uint8_t* to = other.GetPixels();
+    for (int32_t i = 0; i < other.GetByteSize(); ++i) {
+        to[i] = uint8_t(from[i] ^ 0x55);
+    }
+    cScreen* screens[] = {&display, &other};
+    int shown = 0;
     for (auto _ : state) {
-        cScreen::Instance().Present(false);
+        shown ^= 1;
+        screens[shown]->Present(false);
     }
 }
 
@@ -94,6 +106,8 @@ int main(int argc, char** argv)
     {
         cDemoWindow window;
         if (SetUpGame(argv[0]) && window.Open("message window benchmark")) {
+            // Shown and exposed, so that presentations paint.
+            platform::ProcessWindowEvents(false);
             benchmark::RegisterBenchmark("engine/typing frame", TypingFrame)->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark("reference/typing frame", PresentFrame)->Unit(benchmark::kMicrosecond);
             RunBenchmarksWithRatios(argc, argv);

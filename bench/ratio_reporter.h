@@ -21,7 +21,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            const std::string name = run.run_name.str();
+            const std::string name = run.run_name.function_name;
             names.insert(name);
             if (run.error_occurred) {
                 failed.insert(name);

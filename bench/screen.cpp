@@ -1,8 +1,10 @@
 // One frame of each screen transition on 800 x 600 screens against a plain copy of the same
 // buffers (the memory-bandwidth limit), and one presentation through the window system, painted,
-// against a copy of the frame: of a new frame, and of the same frame again. The run ends with the
-// ratios (engine time / reference time).
+// against a copy of the frame: of the same frame again, and of a new frame, whose pass into the
+// window's pixels is measured alone too. The run ends with the ratios (engine time / reference
+// time).
 #include "foundation/window.h"
+#include "graphics/raster/surface.h"
 #include "graphics/screen.h"
 #include "graphics/screen_transitions.h"
 #include "platform/app.h"
@@ -129,6 +131,21 @@ void Present(benchmark::State& state, bool changing)
     cScreen::SetPresentWindow(nullptr);
 }
 
+// The presentation's own pass: a new frame each time into the window's 32-bit pixels.
+void WriteWindowPixels(benchmark::State& state)
+{
+    Buffers& b = GetBuffers();
+    std::vector<uint8_t> surface(kBytes / 3 * 4);
+    const uint8_t* frames[] = {b.from.data(), b.to.data()};
+    int shown = 0;
+    for (auto _ : state) {
+        shown ^= 1;
+        WriteChangedPixels(surface.data(), 800 * 4, frames[shown], 800 * 3, 800, 600);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state);
+}
+
 void CopyFrame(benchmark::State& state)
 {
     CopyInputs(state, 1);
@@ -147,10 +164,12 @@ void Register()
     add("reference/soft wipe, plain", [](benchmark::State& s) { CopyInputs(s, 3); });
     add("engine/hard wipe", [](benchmark::State& s) { RunWipe<WipeHardBytes>(s, true); });
     add("reference/hard wipe", [](benchmark::State& s) { CopyInputs(s, 3); });
-    add("engine/present", [](benchmark::State& s) { Present(s, true); });
+    add("engine/present", [](benchmark::State& s) { Present(s, false); });
     add("reference/present", CopyFrame);
-    add("engine/present, still", [](benchmark::State& s) { Present(s, false); });
-    add("reference/present, still", CopyFrame);
+    add("engine/present, new frame", [](benchmark::State& s) { Present(s, true); });
+    add("reference/present, new frame", CopyFrame);
+    add("engine/window pixels, new frame", WriteWindowPixels);
+    add("reference/window pixels, new frame", CopyFrame);
 }
 
 }  // namespace

@@ -338,6 +338,14 @@ bool ParseLine(WindowId window, const std::string& line, TimedStep& timed, std::
         step = [=] { WriteWindowPicture(window, path); };
         return true;
     }
+    if (verb == "touch") {
+        std::string path = RestOfLine(in);
+        if (path.empty()) {
+            return false;
+        }
+        step = [path] { QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly | QIODevice::Truncate); };
+        return true;
+    }
     int32_t x = 0, y = 0;
     if (!(in >> x >> y)) {
         return false;

@@ -19,6 +19,8 @@
 //                                           file: caption, a tab, the text (UTF-8)
 //   <ms> text <control id> <file>           writes the text of the window's control (CP932)
 //   <ms> grab <file>                        writes what the window shows as a PNG picture
+//   <ms> touch <file>                       writes an empty file: a mark, at almost no cost, for
+//                                           whoever watches the run from outside
 //   <ms> close                              asks the window to close, as its close button does
 //   <ms> sheet grab <file>                  writes the newest open property sheet as a PNG picture
 //   <ms> sheet page <index>                 shows the sheet's page at the index

@@ -22,6 +22,26 @@ struct SpreadPixels {
     }
 };
 
+// Writes n groups of Pixels::kPixels pixels from the 3-byte pixels at s to the surface at d when
+// any of them differs there; true when it did.
+template <class V, class Pixels, int N>
+RASTER_INLINE bool WriteGroups(uint8_t* d, const uint8_t* s)
+{
+    V pixels[N];
+    V same = simd::CmpEq32(simd::Zero<V>(), simd::Zero<V>());
+    for (int k = 0; k < N; ++k) {
+        pixels[k] = Pixels::Load(s + 3 * k * Pixels::kPixels);
+        same = simd::And(same, simd::CmpEq32(pixels[k], simd::Load<V>(d + 4 * k * Pixels::kPixels)));
+    }
+    if (simd::AllSet(same)) {
+        return false;
+    }
+    for (int k = 0; k < N; ++k) {
+        simd::Store(d + 4 * k * Pixels::kPixels, pixels[k]);
+    }
+    return true;
+}
+
 // Pixels::Load(p) gives Pixels::kPixels pixels of the surface from the 3-byte pixels at p, reading
 // Pixels::kReads bytes; a row's last pixels, where fewer bytes are left, go one at a time.
 template <class V, class Pixels>
@@ -35,12 +55,22 @@ cRect WriteChangedRows(uint8_t* dst, int64_t dstStride, const uint8_t* src, int6
         uint8_t* d = dst + y * dstStride;
         int32_t first = width, last = 0;  // the row's changed columns
         int32_t x = 0;
-        for (; int64_t{x} * 3 + Pixels::kReads <= int64_t{width} * 3; x += kPixels) {
-            V pixels = Pixels::Load(s + 3 * x);
-            if (!simd::AllSet(simd::CmpEq32(pixels, simd::Load<V>(d + 4 * x)))) {
-                simd::Store(d + 4 * x, pixels);
-                first = std::min(first, x);
-                last = x + kPixels;
+        auto readable = [&](int groups) {
+            return int64_t{x + (groups - 1) * kPixels} * 3 + Pixels::kReads <= int64_t{width} * 3;
+        };
+        auto note = [&](int pixels) {
+            first = std::min(first, x);
+            last = x + pixels;
+        };
+        // Mostly two groups at a time: one test for every 64 bytes of the surface.
+        for (; readable(2); x += 2 * kPixels) {
+            if (WriteGroups<V, Pixels, 2>(d + 4 * x, s + 3 * x)) {
+                note(2 * kPixels);
+            }
+        }
+        for (; readable(1); x += kPixels) {
+            if (WriteGroups<V, Pixels, 1>(d + 4 * x, s + 3 * x)) {
+                note(kPixels);
             }
         }
         for (; x < width; ++x) {
@@ -48,8 +78,7 @@ cRect WriteChangedRows(uint8_t* dst, int64_t dstStride, const uint8_t* src, int6
             const uint8_t pixel[4] = {p[0], p[1], p[2], 255};
             if (std::memcmp(d + 4 * x, pixel, 4) != 0) {
                 std::memcpy(d + 4 * x, pixel, 4);
-                first = std::min(first, x);
-                last = x + 1;
+                note(1);
             }
         }
         if (first < last) {

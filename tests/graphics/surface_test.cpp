@@ -89,7 +89,7 @@ TEST_P(Surface, ChangedRectangleCoversEveryChangedPixelAndLittleMore)
         EXPECT_LE(changed.x, c.x) << c.width << " " << c.x;
         EXPECT_GT(changed.x + changed.w, c.x) << c.width << " " << c.x;
         EXPECT_LE(changed.x + changed.w, c.width);
-        EXPECT_LE(changed.w, 8) << "a group of pixels at most";
+        EXPECT_LE(changed.w, 16) << "two groups of pixels at most";
     }
 
     // Changes in two places give the rectangle around both.

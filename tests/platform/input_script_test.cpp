@@ -161,6 +161,18 @@ TEST_F(InputScript, GrabStepWritesWhatTheWindowShows)
     EXPECT_EQ(folder.ReadUtf8("window.png").substr(1, 3), "PNG");
 }
 
+TEST_F(InputScript, TouchStepWritesAnEmptyFile)
+{
+    folder.WriteUtf8("old mark", "left from before");
+    ASSERT_TRUE(StartInputScriptText(window, "0 touch " + folder.Utf8("mark") + "\n0 touch " +
+                                                 folder.Utf8("old mark") + "\n"));
+    RunDueSteps();
+    ASSERT_TRUE(fs::exists(folder.Utf8("mark")));
+    EXPECT_EQ(fs::file_size(folder.Utf8("mark")), 0u);
+    EXPECT_EQ(folder.ReadUtf8("old mark"), "");
+    EXPECT_FALSE(StartInputScriptText(window, "0 touch\n"));
+}
+
 // The keys pressed, as a pump would take them: each batch it takes before finding the queue
 // empty ends with "|".
 std::string TakeKeyBatches(int rounds)
