@@ -212,6 +212,10 @@ RASTER_INLINE V GroupByRegister(V bytes, V v0, V v1, V w0, V w1)
 // toward the source by the weight. Alpha union equals BlendLerp toward 255, which lets the
 // vector form treat the alpha lane as one more colour.
 struct NormalRule {
+    // A transparent destination pixel takes the source values even at weight 0.
+    template <int DC>
+    static constexpr bool kWeightlessKeeps = !Dest<DC>::kHasAlpha;
+
     template <int DC>
     RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int w)
     {
@@ -268,6 +272,9 @@ struct NormalRule {
 // A source without alpha at full opacity: the values replace the colour, alpha becomes 255.
 struct OpaqueRule {
     template <int DC>
+    static constexpr bool kWeightlessKeeps = false;
+
+    template <int DC>
     RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int)
     {
         if constexpr (Dest<DC>::kHasAlpha) {
@@ -289,6 +296,9 @@ struct OpaqueRule {
 // The sprite-onto-screen rule (3 <- 4 at full opacity): c + floor(w * (v - c) / 256), so an
 // opaque white pixel over black gives 254.
 struct ShiftRule {
+    template <int DC>
+    static constexpr bool kWeightlessKeeps = true;
+
     template <int DC>
     RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int w)
     {
@@ -315,6 +325,9 @@ struct ShiftRule {
 // always 255, so the plain form stands.
 template <class M, bool kPlain>
 struct BlendRule {
+    template <int DC>
+    static constexpr bool kWeightlessKeeps = !kPlain;
+
     template <int DC>
     RASTER_INLINE static void Pixel(uint8_t* dp, const int* v, int w)
     {
@@ -351,15 +364,22 @@ struct BlendRule {
 };
 
 // One group of pixels at width V.
+// Where the rule keeps a pixel of weight 0 as it is, a group without weight is not even read:
+// the clear parts of an overlay cost only their own bytes.
 template <class V, int DC, class Rule, class Weight, class S>
 RASTER_INLINE void RunGroup(uint8_t* dp, const uint8_t* sp, V opacityLanes, const S& source)
 {
-    V bytes = simd::Memory<sizeof(V)>::template Gather<Piece<DC>>(dp, 4 * DC);
     V v0, v1, a0, a1;
     source.Load(sp, v0, v1, a0, a1);
-    V out = Rule::template Group<DC, Weight::kMayBeOpaque>(bytes, v0, v1,
-                                     Weight::template Vector<S>(a0, opacityLanes),
-                                     Weight::template Vector<S>(a1, opacityLanes));
+    const V w0 = Weight::template Vector<S>(a0, opacityLanes);
+    const V w1 = Weight::template Vector<S>(a1, opacityLanes);
+    if constexpr (Rule::template kWeightlessKeeps<DC>) {
+        if (simd::AllZero(simd::Or(w0, w1))) {
+            return;
+        }
+    }
+    V bytes = simd::Memory<sizeof(V)>::template Gather<Piece<DC>>(dp, 4 * DC);
+    V out = Rule::template Group<DC, Weight::kMayBeOpaque>(bytes, v0, v1, w0, w1);
     simd::Memory<sizeof(V)>::template Scatter<Piece<DC>>(dp, 4 * DC, out);
 }
 
