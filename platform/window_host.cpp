@@ -330,12 +330,13 @@ QRect PictureRect(const WindowRecord& record)
     return IsScaled(record) ? client : QRect(client.topLeft(), record.frame.size());
 }
 
-// Paints a rectangle of the picture now, unless the window is hidden or already painting. A
-// renewed picture is painted whole, with whatever lies around it.
+// Paints a rectangle of the picture now, unless the window is hidden; inside the paint of
+// another part (a window procedure drawing while it paints), right after it. A renewed picture is
+// painted whole, with whatever lies around it.
 void PaintPicture(WindowRecord& record, const QRect& changed)
 {
     HostWidget* widget = record.widget;
-    if (!widget->isVisible() || widget->painting) {
+    if (!widget->isVisible()) {
         return;
     }
     QRect area;
@@ -350,6 +351,11 @@ void PaintPicture(WindowRecord& record, const QRect& changed)
         area = changed.translated(PictureRect(record).topLeft());
     }
     if (area.isEmpty()) {
+        return;
+    }
+    if (widget->painting) {
+        // Asked from the paint itself, Qt would drop it with the paint's own dirty region.
+        QMetaObject::invokeMethod(widget, [widget, area] { widget->update(area); }, Qt::QueuedConnection);
         return;
     }
     widget->presenting = true;

@@ -38,12 +38,17 @@ struct Seen {
 
 std::vector<Seen> seen;
 LResult createAnswer = 0;
+void (*paintHandler)(WindowId) = nullptr;  // draws on kWmPaint when set
 
 LResult RecordingProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
 {
     seen.push_back(Seen{window, message, wparam, lparam, IsWindow(window)});
     if (message == kWmCreate) {
         return createAnswer;
+    }
+    if (message == kWmPaint && paintHandler) {
+        paintHandler(window);
+        return 0;
     }
     return DefWindowProc(window, message, wparam, lparam);
 }
@@ -429,6 +434,42 @@ TEST_F(WindowHost, FrameSurfacePaintsOnlyWhatChangedWithBlackAroundThePicture)
     DestroyWindow(window);
     EXPECT_FALSE(BeginFrame(GetDC(window), width, height, surface));
     EXPECT_FALSE(EndFrame(window, surface, 0, 0, 1, 1));
+}
+
+// A window procedure that changes the picture while it paints another part of it: the change is
+// painted right after.
+TEST_F(WindowHost, PictureChangedWhilePaintingIsPaintedAfter)
+{
+    WindowId window = MakeWindow(kWsVisible, 64, 48);
+    ProcessWindowEvents(false);
+    FrameSurface surface;
+    ASSERT_TRUE(BeginFrame(GetDC(window), 64, 48, surface));
+    ASSERT_TRUE(EndFrame(GetDC(window), surface, 0, 0, 0, 0));
+    ProcessWindowEvents(false);
+
+    paintHandler = [](WindowId hwnd) {
+        FrameSurface drawn;
+        if (BeginFrame(BeginPaint(hwnd), 64, 48, drawn)) {
+            PutPatternPixel(drawn, 30, 20, 40);
+            EndFrame(hwnd, drawn, 30, 20, 1, 1);
+        }
+    };
+    PaintLog paints(WidgetOf(window));
+    WidgetOf(window)->update(0, 0, 4, 4);
+    ProcessWindowEvents(false);
+    ProcessWindowEvents(false);
+    ProcessWindowEvents(false);
+    paintHandler = nullptr;
+
+    bool painted = false;
+    for (const QRect& rect : paints.rects) {
+        painted = painted || rect.contains(30, 20);
+    }
+    EXPECT_TRUE(painted);
+    Frame shown;
+    ASSERT_TRUE(GrabWindow(window, shown));
+    EXPECT_EQ(shown.pixels[(20 * 64 + 30) * 3], static_cast<uint8_t>(30 * 7 + 40));
+    DestroyWindow(window);
 }
 
 struct KeyCase {
