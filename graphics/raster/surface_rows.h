@@ -42,6 +42,18 @@ RASTER_INLINE bool WriteGroups(uint8_t* d, const uint8_t* s)
     return true;
 }
 
+// Writes Pixels::kPixels pixels from the 3-byte pixels at s to the surface at d, unread.
+template <class V, class Pixels>
+RASTER_INLINE void WriteGroup(uint8_t* d, const uint8_t* s)
+{
+    simd::Store(d, Pixels::Load(s));
+}
+
+// After this many pairs of groups changed in a row, the rest of the row is taken as new and
+// written without reading the surface first: a new frame then costs its writes alone, while the
+// small changes of a waiting game's frames are still found pixel-close.
+inline constexpr int kChangedPairsBeforeWriting = 4;
+
 // Pixels::Load(p) gives Pixels::kPixels pixels of the surface from the 3-byte pixels at p, reading
 // Pixels::kReads bytes; a row's last pixels, where fewer bytes are left, go one at a time.
 template <class V, class Pixels>
@@ -63,23 +75,33 @@ cRect WriteChangedRows(uint8_t* dst, int64_t dstStride, const uint8_t* src, int6
             last = x + pixels;
         };
         // Mostly two groups at a time: one test for every 64 bytes of the surface.
-        for (; readable(2); x += 2 * kPixels) {
+        int changedPairs = 0;
+        for (; changedPairs < kChangedPairsBeforeWriting && readable(2); x += 2 * kPixels) {
             if (WriteGroups<V, Pixels, 2>(d + 4 * x, s + 3 * x)) {
                 note(2 * kPixels);
+                ++changedPairs;
+            } else {
+                changedPairs = 0;
             }
         }
+        const bool writing = changedPairs == kChangedPairsBeforeWriting;
         for (; readable(1); x += kPixels) {
-            if (WriteGroups<V, Pixels, 1>(d + 4 * x, s + 3 * x)) {
+            if (writing) {
+                WriteGroup<V, Pixels>(d + 4 * x, s + 3 * x);
+            } else if (WriteGroups<V, Pixels, 1>(d + 4 * x, s + 3 * x)) {
                 note(kPixels);
             }
         }
         for (; x < width; ++x) {
             const uint8_t* p = s + 3 * x;
             const uint8_t pixel[4] = {p[0], p[1], p[2], 255};
-            if (std::memcmp(d + 4 * x, pixel, 4) != 0) {
+            if (writing || std::memcmp(d + 4 * x, pixel, 4) != 0) {
                 std::memcpy(d + 4 * x, pixel, 4);
                 note(1);
             }
+        }
+        if (writing) {
+            last = width;
         }
         if (first < last) {
             left = std::min(left, first);

@@ -92,6 +92,24 @@ TEST_P(Surface, ChangedRectangleCoversEveryChangedPixelAndLittleMore)
         EXPECT_LE(changed.w, 16) << "two groups of pixels at most";
     }
 
+    // A long run of changed pixels from the middle of a row: the rest of the row is written and
+    // reported changed to its end, whatever follows the run.
+    for (int32_t width : {200, 203, 800}) {
+        Buffers b(width, 4);
+        b.Write();
+        for (int32_t x = 37; x < 37 + 100; ++x) {
+            b.Source(x, 2)[2] ^= 0x10;  // red
+        }
+        b.Source(width - 1, 2)[0] ^= 0x01;
+        cRect changed = b.Write();
+        b.ExpectSurfaceHoldsTheFrame("after a run");
+        EXPECT_LE(changed.x, 37) << width;
+        EXPECT_GT(changed.x, 37 - 16) << width;
+        EXPECT_EQ(changed.x + changed.w, width) << width;
+        EXPECT_EQ(changed.y, 2) << width;
+        EXPECT_EQ(changed.h, 1) << width;
+    }
+
     // Changes in two places give the rectangle around both.
     Buffers b(800, 8);
     b.Write();
