@@ -4,7 +4,7 @@
 #include "foundation/sjis.h"
 #include "graphics/font_pool.h"
 #include "graphics/font_rasterizer.h"
-#include "platform/font_service.h"
+#include "platform/text/font_service.h"
 
 #include <benchmark/benchmark.h>
 #include <ft2build.h>

@@ -5,9 +5,9 @@
 // Writes a small game into the "data" folder beside this program first; the global data goes to
 // the "save" folder beside it. The run ends with the ratio (global time / local time).
 #include "foundation/config.h"
-#include "game/kernel_system.h"
-#include "game/script.h"
-#include "platform/app.h"
+#include "game/kernel/kernel_system.h"
+#include "game/script/script.h"
+#include "platform/windows/app.h"
 #include "tools/gamebuilder/game_builder.h"
 
 #include "ratio_reporter.h"

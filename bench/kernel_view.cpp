@@ -4,7 +4,7 @@
 // pixman onto a 32-bit frame: blend modes by pixman's separable operators, opacities as OVER
 // through a solid mask, the filter as MULTIPLY with a solid colour. The run ends with the ratio
 // (engine time / reference time, below 1 is faster).
-#include "game/kernel_view_scene.h"
+#include "game/kernel/view/kernel_view_scene.h"
 #include "graphics/screen.h"
 
 #include "ratio_reporter.h"

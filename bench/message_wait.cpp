@@ -4,7 +4,7 @@
 // new frame alone in this process. Reports frames per processor second. The run ends with the
 // ratio (engine time / reference time).
 #include "graphics/screen.h"
-#include "platform/app.h"
+#include "platform/windows/app.h"
 #include "tools/demowindow/demo_window.h"
 
 #include "ratio_reporter.h"

@@ -4,12 +4,12 @@
 // builder's minimal game into the "data" folder beside this program first. The run ends with the
 // ratio (engine time / reference time).
 #include "foundation/config.h"
-#include "game/msg.h"
+#include "game/message/msg.h"
 #include "graphics/multi_image.h"
 #include "graphics/screen.h"
 #include "graphics/sprite.h"
-#include "platform/app.h"
-#include "platform/clock.h"
+#include "platform/media/clock.h"
+#include "platform/windows/app.h"
 #include "tools/demowindow/demo_window.h"
 #include "tools/gamebuilder/standard_interface.h"
 

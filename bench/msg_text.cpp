@@ -3,7 +3,7 @@
 // drawing the same characters and readings from glyph pools onto a canvas, as the window does.
 // The run ends with the ratios (engine time / reference time).
 #include "foundation/sjis.h"
-#include "game/msg_data.h"
+#include "game/message/msg_data.h"
 #include "graphics/canvas.h"
 #include "graphics/font_pool.h"
 

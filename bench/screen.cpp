@@ -7,9 +7,9 @@
 #include "graphics/raster/surface.h"
 #include "graphics/screen.h"
 #include "graphics/screen_transitions.h"
-#include "platform/app.h"
-#include "platform/message_loop.h"
-#include "platform/window_host.h"
+#include "platform/windows/app.h"
+#include "platform/windows/message_loop.h"
+#include "platform/windows/window_host.h"
 
 #include "ratio_reporter.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/accelerator.h"
+#include "platform/windows/accelerator.h"
 
 #include <cstddef>
 

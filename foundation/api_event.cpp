@@ -1,6 +1,6 @@
 #include "foundation/api_event.h"
 
-#include "platform/event.h"
+#include "platform/system/event.h"
 
 cAPI_Event::cAPI_Event() = default;
 

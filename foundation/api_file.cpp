@@ -1,6 +1,6 @@
 #include "foundation/api_file.h"
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 class cAPI_File::impl {
 public:

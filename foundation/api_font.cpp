@@ -1,6 +1,6 @@
 #include "foundation/api_font.h"
 
-#include "platform/font_service.h"
+#include "platform/text/font_service.h"
 
 #include <cstring>
 #include <string>

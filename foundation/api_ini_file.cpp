@@ -2,7 +2,7 @@
 
 #include "foundation/api_file.h"
 #include "foundation/str_util.h"
-#include "platform/profile.h"
+#include "platform/files/profile.h"
 
 #include <cstdint>
 

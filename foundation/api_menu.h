@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/menu.h"
+#include "platform/windows/menu.h"
 
 // A pop-up menu and a menu bar, each owning its platform menu. Item ids are command ids.
 class cAPI_PopupMenu {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/key_store.h"
+#include "platform/files/key_store.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "foundation/path.h"
 #include "foundation/str_util.h"
-#include "platform/file_system.h"
-#include "platform/version_block.h"
+#include "platform/files/file_system.h"
+#include "platform/files/version_block.h"
 
 #include <cstring>
 #include <vector>

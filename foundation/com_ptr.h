@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/com.h"
+#include "platform/system/com.h"
 
 // Holds one reference to an interface of the device object model and releases it when destroyed.
 template <class T>

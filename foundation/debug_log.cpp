@@ -1,6 +1,6 @@
 #include "foundation/debug_log.h"
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "foundation/direct_draw.h"
 
 #include "foundation/system.h"
-#include "platform/full_screen.h"
+#include "platform/windows/full_screen.h"
 
 namespace {
 

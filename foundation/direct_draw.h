@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/display_adapters.h"
-#include "platform/message.h"
+#include "platform/system/display_adapters.h"
+#include "platform/windows/message.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "foundation/path.h"
 #include "foundation/sound/direct_sound.h"
-#include "platform/movie_player.h"
-#include "platform/window_host.h"
+#include "platform/media/movie_player.h"
+#include "platform/windows/window_host.h"
 
 namespace {
 

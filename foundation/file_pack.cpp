@@ -5,7 +5,7 @@
 #include "foundation/path.h"
 #include "foundation/str_util.h"
 #include "foundation/stream.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "foundation/path.h"
 
 #include "foundation/str_util.h"
-#include "platform/file_system.h"
-#include "platform/program_location.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
 
 #include <algorithm>
 

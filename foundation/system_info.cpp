@@ -2,7 +2,7 @@
 
 #include "foundation/api_reg.h"
 #include "foundation/direct_draw.h"
-#include "platform/system_facts.h"
+#include "platform/system/system_facts.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 #include "foundation/timer.h"
 
-#include "platform/clock.h"
+#include "platform/media/clock.h"
 
 cTimer::cTimer() : start(platform::TimeGetTime()) {}
 

@@ -5,7 +5,7 @@
 #include "foundation/file_pack.h"
 #include "foundation/path.h"
 #include "foundation/path_map.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 #include <cstdint>
 #include <string>

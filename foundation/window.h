@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/message.h"
-#include "platform/window_host.h"
+#include "platform/windows/message.h"
+#include "platform/windows/window_host.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-#include "game/kernel_demo_layers.h"
-#include "game/kernel_demo_list.h"
+#include "game/extras/kernel_demo_layers.h"
+#include "game/extras/kernel_demo_list.h"
 
 #include <cstddef>
 #include <cstdint>

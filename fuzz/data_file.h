@@ -3,8 +3,8 @@
 // of a fresh program folder under /tmp, made on the first call.
 #include "chunk_crc.h"
 #include "foundation/path.h"
-#include "platform/file_system.h"
-#include "platform/program_location.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
 
 #include <cstdint>
 #include <cstdlib>

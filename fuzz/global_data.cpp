@@ -1,9 +1,9 @@
 #include "foundation/config.h"
 #include "foundation/path.h"
-#include "game/kernel_system.h"
-#include "game/save_file.h"
-#include "platform/file_system.h"
-#include "platform/program_location.h"
+#include "game/kernel/kernel_system.h"
+#include "game/kernel/save_file.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/msg_data.h"
+#include "game/message/msg_data.h"
 
 #include <cstdint>
 #include <string>

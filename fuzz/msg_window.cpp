@@ -1,7 +1,7 @@
 #include "foundation/save.h"
-#include "game/msg.h"
-#include "game/msg_box.h"
-#include "game/option.h"
+#include "game/message/msg.h"
+#include "game/message/msg_box.h"
+#include "game/settings/option.h"
 #include "graphics/screen.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 #include "foundation/stream.h"
-#include "game/script_log.h"
+#include "game/script/script_log.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/kernel_room_data.h"
+#include "game/extras/kernel_room_data.h"
 
 #include <cstddef>
 #include <cstdint>

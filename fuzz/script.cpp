@@ -1,9 +1,9 @@
 #include "foundation/expression.h"
 #include "foundation/path.h"
-#include "game/kernel.h"
-#include "game/script.h"
-#include "platform/file_system.h"
-#include "platform/program_location.h"
+#include "game/kernel/kernel.h"
+#include "game/script/script.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
 
 #include <cstddef>
 #include <cstdint>

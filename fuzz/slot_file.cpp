@@ -1,10 +1,10 @@
 #include "foundation/path.h"
 #include "foundation/save.h"
 #include "foundation/stream.h"
-#include "game/save_info.h"
-#include "game/slot_file.h"
-#include "platform/file_system.h"
-#include "platform/program_location.h"
+#include "game/kernel/save_info.h"
+#include "game/kernel/slot_file.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/kernel_sound.h"
+#include "game/kernel/kernel_sound.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "data_file.h"
 #include "graphics/sprite.h"
-#include "platform/clock.h"
+#include "platform/media/clock.h"
 
 // Input: any picture file (PNG and MNG chunk CRCs put right), stored as a data file and loaded
 // by name into both sprite kinds; the animation is then asked for frames across a clock that

@@ -1,4 +1,4 @@
-#include "platform/version_block.h"
+#include "platform/files/version_block.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "graphics/font_rasterizer.h"
 
 #include "foundation/api_font.h"
-#include "platform/font_service.h"
+#include "platform/text/font_service.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include "graphics/raster/surface.h"
 #include "graphics/screen_transitions.h"
 #include "graphics/sprite.h"
-#include "platform/clock.h"
+#include "platform/media/clock.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/smart_ptr.h"
 #include "graphics/canvas.h"
-#include "platform/window_host.h"
+#include "platform/windows/window_host.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "sample/sample_game.h"
 
-#include "platform/test_movie.h"
+#include "platform/media/test_movie.h"
 #include "sample/art.h"
 #include "sample/screens.h"
 #include "sample/sounds.h"

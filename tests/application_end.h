@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/app.h"
+#include "platform/windows/app.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/child_control.h"
-#include "platform/message.h"
+#include "platform/dialogs/child_control.h"
+#include "platform/windows/message.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "updater/install_folder.h"
 
 #include "foundation/path.h"
-#include "platform/folder_dialog.h"
-#include "platform/key_store.h"
-#include "platform/special_folder.h"
+#include "platform/dialogs/folder_dialog.h"
+#include "platform/files/key_store.h"
+#include "platform/files/special_folder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/message.h"
+#include "platform/windows/message.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 #include "updater/update.h"
 #include "updater/updater_window.h"
 
-#include "platform/app.h"
-#include "platform/input_script.h"
-#include "platform/message_loop.h"
-#include "platform/program_location.h"
+#include "platform/files/program_location.h"
+#include "platform/input_script/input_script.h"
+#include "platform/windows/app.h"
+#include "platform/windows/message_loop.h"
 
 int main(int argc, char** argv)
 {

@@ -2,8 +2,8 @@
 
 #include "foundation/api_version.h"
 #include "foundation/path.h"
-#include "platform/codepage.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/text/codepage.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "updater/updater_window.h"
 
+#include "platform/dialogs/child_control.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/windows/full_screen.h"
+#include "platform/windows/message_loop.h"
 #include "updater/banner.h"
-#include "platform/child_control.h"
-#include "platform/full_screen.h"
-#include "platform/message_box.h"
-#include "platform/message_loop.h"
 
 #include <algorithm>
 #include <cstring>

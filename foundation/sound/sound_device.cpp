@@ -1,7 +1,7 @@
 #include "foundation/sound/sound_device.h"
 
 #include "foundation/sound/mixer.h"
-#include "platform/audio_device.h"
+#include "platform/media/audio_device.h"
 
 #include <atomic>
 #include <cstring>

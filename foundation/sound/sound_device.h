@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/com.h"
+#include "platform/system/com.h"
 
 #include <cstdint>
 

@@ -8,8 +8,8 @@
 #include "foundation/str_util.h"
 #include "foundation/stream.h"
 #include "foundation/whole_file.h"
-#include "platform/clock.h"
-#include "platform/event.h"
+#include "platform/media/clock.h"
+#include "platform/system/event.h"
 
 #include <atomic>
 #include <memory>

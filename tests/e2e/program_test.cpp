@@ -2,7 +2,7 @@
 // or at an error, the records written at the end, the configuration read twice.
 #include "e2e/game_process.h"
 #include "e2e/records.h"
-#include "platform/test_movie.h"
+#include "platform/media/test_movie.h"
 
 #include <gtest/gtest.h>
 

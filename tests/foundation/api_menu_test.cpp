@@ -1,6 +1,6 @@
 #include "foundation/api_accel.h"
 #include "foundation/api_menu.h"
-#include "platform/window_host.h"
+#include "platform/windows/window_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/api_version.h"
 
-#include "platform/version_block.h"
+#include "platform/files/version_block.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "foundation/direct_draw.h"
 
 #include "foundation/system.h"
-#include "platform/app.h"
-#include "platform/full_screen.h"
-#include "platform/window_host.h"
+#include "platform/windows/app.h"
+#include "platform/windows/full_screen.h"
+#include "platform/windows/window_host.h"
 
 #include "application_end.h"
 

@@ -2,12 +2,12 @@
 
 #include "foundation/path.h"
 
-#include "platform/app.h"
-#include "platform/file_system.h"
-#include "platform/movie_player.h"
-#include "platform/program_location.h"
-#include "platform/test_movie.h"
-#include "platform/window_host.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
+#include "platform/media/movie_player.h"
+#include "platform/media/test_movie.h"
+#include "platform/windows/app.h"
+#include "platform/windows/window_host.h"
 #include "temp_folder.h"
 
 #include "application_end.h"

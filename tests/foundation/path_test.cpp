@@ -1,6 +1,6 @@
 #include "foundation/path.h"
 
-#include "platform/program_location.h"
+#include "platform/files/program_location.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/system_info.h"
 
-#include "platform/display_adapters.h"
-#include "platform/system_facts.h"
+#include "platform/system/display_adapters.h"
+#include "platform/system/system_facts.h"
 
 #include <gtest/gtest.h>
 

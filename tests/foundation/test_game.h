@@ -2,7 +2,7 @@
 #include "foundation/config.h"
 #include "foundation/file_pack.h"
 #include "foundation/path.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tools/packlib/pack_writer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/path.h"
-#include "platform/codepage.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/text/codepage.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/window.h"
 
-#include "platform/app.h"
-#include "platform/message_loop.h"
+#include "platform/windows/app.h"
+#include "platform/windows/message_loop.h"
 
 #include "application_end.h"
 

@@ -6,13 +6,13 @@
 // pointer, and the next poll samples it.
 #include "foundation/str_util.h"
 #include "foundation/test_game.h"
-#include "game/events.h"
-#include "game/option.h"
-#include "game/spot_pointer.h"
+#include "game/program/events.h"
+#include "game/program/spot_pointer.h"
+#include "game/settings/option.h"
 #include "game_window.h"
 #include "graphics/screen.h"
-#include "platform/input_script.h"
-#include "platform/message.h"
+#include "platform/input_script/input_script.h"
+#include "platform/windows/message.h"
 #include "tools/game_folder.h"
 #include "tools/gamebuilder/layout.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/main_menu.h"
-#include "game/main_window.h"
+#include "game/program/main_menu.h"
+#include "game/program/main_window.h"
 
 #include <gtest/gtest.h>
 

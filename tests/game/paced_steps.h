@@ -2,11 +2,11 @@
 // Frames of a modal screen stepped by hand: each paced presentation, which sleeps before it shows
 // the display screen, runs the test's next step instead of waiting; the step looks at the frame
 // and gives the input of the next pass.
-#include "game/command.h"
-#include "game/events.h"
-#include "game/main_window.h"
-#include "platform/clock.h"
-#include "platform/message_loop.h"
+#include "game/program/command.h"
+#include "game/program/events.h"
+#include "game/program/main_window.h"
+#include "platform/media/clock.h"
+#include "platform/windows/message_loop.h"
 
 #include <atomic>
 #include <functional>

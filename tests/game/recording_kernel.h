@@ -1,7 +1,7 @@
 #pragma once
 #include "foundation/expression.h"
 #include "foundation/str_util.h"
-#include "game/kernel.h"
+#include "game/kernel/kernel.h"
 
 #include <gtest/gtest.h>
 

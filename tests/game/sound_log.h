@@ -1,5 +1,5 @@
 #pragma once
-#include "game/kernel_sound.h"
+#include "game/kernel/kernel_sound.h"
 
 #include <cstdint>
 #include <string>

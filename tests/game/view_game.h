@@ -4,7 +4,7 @@
 // pixels of images.
 #include "foundation/test_game.h"
 #include "graphics/image.h"
-#include "platform/clock.h"
+#include "platform/media/clock.h"
 #include "tools/game_folder.h"
 #include "tools/gamebuilder/game_builder.h"
 #include "tools/gamebuilder/standard_interface.h"

@@ -1,7 +1,7 @@
 #include "graphics/canvas.h"
 
 #include "graphics/font_rasterizer.h"
-#include "platform/font_service.h"
+#include "platform/text/font_service.h"
 
 #include <gtest/gtest.h>
 

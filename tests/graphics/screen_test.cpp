@@ -5,9 +5,9 @@
 
 #include "foundation/system.h"
 #include "foundation/window.h"
-#include "platform/app.h"
-#include "platform/clock.h"
-#include "platform/window_host.h"
+#include "platform/media/clock.h"
+#include "platform/windows/app.h"
+#include "platform/windows/window_host.h"
 
 #include "byte_compare.h"
 

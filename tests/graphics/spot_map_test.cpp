@@ -2,7 +2,7 @@
 
 #include "fake_pointer.h"
 #include "graphics/canvas.h"
-#include "platform/clock.h"
+#include "platform/media/clock.h"
 
 #include <gtest/gtest.h>
 

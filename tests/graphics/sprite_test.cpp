@@ -1,9 +1,9 @@
 #include "decoder_test_util.h"
 #include "foundation/path.h"
 #include "graphics/sprite.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
-#include "platform/program_location.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
+#include "platform/media/clock.h"
 #include "temp_folder.h"
 #include "tools/imagefixtures/image_fixtures.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "application_end.h"
-#include "platform/codepage.h"
-#include "platform/dialog_template.h"
-#include "platform/property_sheet.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/property_sheet.h"
+#include "platform/text/codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "graphics/decoders/image_loader.h"
 #include "graphics/multi_image.h"
 #include "graphics/spot_map.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "sample/sample_game.h"
 #include "sample/sounds.h"
 #include "sample_files.h"

@@ -3,7 +3,7 @@
 // the replayable scenes and the credits, back to the title. Catches flow the file checks cannot:
 // labels, blocks, cases and calls that lead where the story means to go.
 #include "game/recording_kernel.h"
-#include "game/script.h"
+#include "game/script/script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The save screen over the sample game's own files and the real kernel: scenes of the game saved
 // into slots, then the load screen with a filled slot pointed at. With VV_SAVE_SCREEN_PNG naming
 // a file, the window's picture of that frame is written there to be looked at.
-#include "game/events.h"
+#include "game/boxes/save_box.h"
 #include "game/game_window.h"
-#include "game/kernel.h"
+#include "game/kernel/kernel.h"
+#include "game/kernel/save_file.h"
+#include "game/kernel/save_info.h"
 #include "game/paced_steps.h"
-#include "game/save_box.h"
-#include "game/save_file.h"
-#include "game/save_info.h"
-#include "game/spot_pointer.h"
+#include "game/program/events.h"
+#include "game/program/spot_pointer.h"
 #include "graphics/multi_image.h"
 #include "graphics/screen.h"
-#include "platform/window_host.h"
+#include "platform/windows/window_host.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The sample game's screens composed from their layout files the way the screens draw them
 // (background, then the layout's pictures, then the spots in their looks) and written to PNG
 // files beside this program, for people to look at; the checks say the looks are there.
-#include "game/kernel_room_data.h"
+#include "game/extras/kernel_room_data.h"
 #include "graphics/canvas.h"
 #include "graphics/multi_image.h"
 #include "graphics/spot_map.h"

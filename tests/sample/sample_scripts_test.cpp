@@ -13,7 +13,7 @@
 #include "graphics/decoders/image_loader.h"
 #include "graphics/multi_image.h"
 #include "graphics/spot_map.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "sample_files.h"
 #include "test_pointer.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/buf.h"
 #include "foundation/test_game.h"
 #include "foundation/whole_file.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tools/gamebuilder/game_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The update program run as a child process on the off-screen platform, driven by input scripts.
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include "updater_fixtures.h"
 

@@ -2,9 +2,9 @@
 #include "updater/update.h"
 #include "updater/updater_window.h"
 
-#include "platform/message_box.h"
-#include "platform/message_loop.h"
-#include "platform/window_host.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/windows/message_loop.h"
+#include "platform/windows/window_host.h"
 
 #include "application_end.h"
 #include "updater_fixtures.h"

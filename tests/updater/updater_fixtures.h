@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/version_block.h"
+#include "platform/files/version_block.h"
 
 #include "temp_folder.h"
 

@@ -1,10 +1,10 @@
 #include "tools/demowindow/demo_window.h"
 
 #include "graphics/screen.h"
-#include "platform/app.h"
-#include "platform/clock.h"
-#include "platform/message_loop.h"
-#include "platform/window_host.h"
+#include "platform/media/clock.h"
+#include "platform/windows/app.h"
+#include "platform/windows/message_loop.h"
+#include "platform/windows/window_host.h"
 
 #include <cstdio>
 

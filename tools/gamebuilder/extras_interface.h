@@ -21,8 +21,8 @@
 //                                the track pages: one SPOT "%03d" per track
 //   "sys_room_music_anime.mng"   the animation shown while music plays
 //   "end_FG.mng", "end_FG2.mng"  credits: one IMAGE per card, titled with its name
-// Data files are plain texts the caller writes (see the engine's game/kernel_room_data.h and
-// game/kernel_demo_list.h for their lines). Texts are Shift-JIS.
+// Data files are plain texts the caller writes (see the engine's game/extras/kernel_room_data.h and
+// game/extras/kernel_demo_list.h for their lines). Texts are Shift-JIS.
 #include "tools/gamebuilder/game_builder.h"
 #include "tools/gamebuilder/layout.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/path.h"
 #include "foundation/sjis.h"
 #include "foundation/str_util.h"
-#include "platform/codepage.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/text/codepage.h"
 #include "tools/oggfixtures/ogg_fixtures.h"
 #include "tools/packlib/pack_writer.h"
 

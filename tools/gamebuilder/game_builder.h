@@ -11,7 +11,7 @@
 //
 // A description that cannot be encoded (a picture without pixels, an extension of no known
 // format) throws std::invalid_argument where it is added; writing reports its failures.
-#include "platform/test_movie.h"
+#include "platform/media/test_movie.h"
 #include "tools/gamebuilder/config_text.h"
 #include "tools/gamebuilder/layout.h"
 #include "tools/imagefixtures/picture.h"

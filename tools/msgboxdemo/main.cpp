@@ -4,11 +4,11 @@
 // buttons and the wait indicator, and writes what the window shows to OUT.png (default
 // "msgboxdemo.png"). Runs off screen where there is no display.
 #include "foundation/config.h"
-#include "game/msg.h"
-#include "game/msg_box.h"
+#include "game/message/msg.h"
+#include "game/message/msg_box.h"
 #include "graphics/screen.h"
 #include "graphics/sprite.h"
-#include "platform/app.h"
+#include "platform/windows/app.h"
 #include "tools/demowindow/demo_window.h"
 #include "tools/gamebuilder/standard_interface.h"
 

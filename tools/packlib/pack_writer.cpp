@@ -3,7 +3,7 @@
 #include "foundation/coder.h"
 #include "foundation/file_pack.h"
 #include "foundation/str_util.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 #include <algorithm>
 #include <cstring>

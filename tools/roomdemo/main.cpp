@@ -6,14 +6,14 @@
 // pieces are marked seen first, so the gallery has rates, counts and locked places. Runs off
 // screen where there is no display.
 #include "foundation/config.h"
-#include "game/events.h"
-#include "game/kernel_demo.h"
-#include "game/kernel_room.h"
-#include "game/kernel_system.h"
-#include "game/main_menu.h"
-#include "game/main_window.h"
-#include "platform/app.h"
-#include "platform/input_script.h"
+#include "game/extras/kernel_demo.h"
+#include "game/extras/kernel_room.h"
+#include "game/kernel/kernel_system.h"
+#include "game/program/events.h"
+#include "game/program/main_menu.h"
+#include "game/program/main_window.h"
+#include "platform/input_script/input_script.h"
+#include "platform/windows/app.h"
 #include "tools/gamebuilder/extras_interface.h"
 #include "tools/gamebuilder/standard_interface.h"
 

@@ -5,15 +5,15 @@
 // display.
 #include "foundation/config.h"
 #include "foundation/path.h"
-#include "game/option.h"
-#include "game/settings_dialog.h"
-#include "platform/app.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
-#include "platform/message_box.h"
-#include "platform/program_location.h"
-#include "platform/property_sheet.h"
-#include "platform/window_host.h"
+#include "game/settings/option.h"
+#include "game/settings/settings_dialog.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/dialogs/property_sheet.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
+#include "platform/media/clock.h"
+#include "platform/windows/app.h"
+#include "platform/windows/window_host.h"
 
 #include <cstdio>
 #include <string>

@@ -16,9 +16,9 @@
 #include "foundation/file_pack.h"
 #include "foundation/stream.h"
 #include "foundation/whole_file.h"
-#include "platform/codepage.h"
-#include "platform/file_system.h"
-#include "platform/program_location.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
+#include "platform/text/codepage.h"
 #include "tools/packlib/pack_writer.h"
 
 #include <cstdio>

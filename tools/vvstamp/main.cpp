@@ -3,8 +3,8 @@
 //
 // Arguments and output are UTF-8; the block holds Shift-JIS. The block keeps its size, so a
 // stamp whose texts do not fit is refused and the file stays as it was.
-#include "platform/codepage.h"
-#include "platform/version_block.h"
+#include "platform/files/version_block.h"
+#include "platform/text/codepage.h"
 
 #include <cstdio>
 #include <string>

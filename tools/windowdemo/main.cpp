@@ -3,7 +3,7 @@
 // system shows of the window to OUT.png (default "windowdemo.png"). Runs off screen where there
 // is no display.
 #include "graphics/screen.h"
-#include "platform/app.h"
+#include "platform/windows/app.h"
 #include "tools/demowindow/demo_window.h"
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/audio_device.h"
+#include "platform/media/audio_device.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 #include "foundation/sound/sound_loader.h"
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
-#include "platform/clock.h"
+#include "platform/media/clock.h"
 #include "tools/oggfixtures/ogg_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,93 @@
+#include "game/kernel/save_file.h"
+
+#include "foundation/config.h"
+#include "foundation/path.h"
+#include "foundation/stream.h"
+#include "foundation/system.h"
+#include "platform/files/file_system.h"
+
+#include <vector>
+
+namespace {
+
+std::string& Override()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Asked of the configuration itself, so that an observer that runs before the system settings
+// have followed a new load already gets the new id.
+std::string ProductId()
+{
+    cConfigData section;
+    cConfigLoader::Instance().GetSection("System", section);
+    return section.GetString("ProductID", cSystem::Instance().GetProductID());
+}
+
+bool MakeFolderOf(const std::string& path)
+{
+    return DirectoryExists(GetDirectoryPart(path)) || MakeFileDirectory(path);
+}
+
+}  // namespace
+
+std::string GetSaveFilePath(const std::string& name)
+{
+    if (!Override().empty()) {
+        return JoinPath(Override(), name);
+    }
+    std::string folder = GetWritableDirectory(ProductId());
+    return JoinPath(JoinPath(folder.empty() ? GetModuleDirectory() : folder, "save"), name);
+}
+
+void SetSaveFolderForTest(const std::string& folder)
+{
+    Override() = folder;
+}
+
+bool ReadSaveFile(const std::string& path, cStream& out)
+{
+    cStream file(cStream::kOpenRead, path.c_str());
+    uint32_t size = file.GetSize();
+    out = size == 0 ? cStream() : cStream(file, size);
+    return out.GetSize() == size && size != 0;
+}
+
+bool WriteSaveFile(const std::string& path, cStream& bytes)
+{
+    if (!MakeFolderOf(path)) {
+        return false;
+    }
+    uint32_t size = bytes.GetSize();
+    cStream file(cStream::kCreate, path.c_str());
+    bool written = bytes.Seek(cStream::kSeekStart, 0) && (size == 0 || CopyStream(file, bytes, size));
+    return written && file.Close();
+}
+
+bool WriteRotatedSaveFile(const std::vector<std::string>& newestFirst, cStream& bytes)
+{
+    uint32_t size = bytes.GetSize();
+    std::vector<char> data(size);
+    platform::StagedCopy newest;
+    if (newestFirst.empty() || !MakeFolderOf(newestFirst.front()) || !bytes.Seek(cStream::kSeekStart, 0) ||
+        (size != 0 && !bytes.Read(data.data(), size)) || !newest.Stage(newestFirst.front(), data.data(), size)) {
+        return false;
+    }
+    // Each place takes a copy of the file above it in one step, from the bottom up, so the file
+    // above stays until its own place is taken.
+    for (size_t n = newestFirst.size() - 1; n > 0; --n) {
+        const std::string& above = newestFirst[n - 1];
+        const std::string& place = newestFirst[n];
+        bool moved = FileExists(above) ? platform::CopyOver(above, place) : !FileExists(place) || DeletePath(place);
+        if (!moved) {
+            return false;
+        }
+    }
+    return newest.Commit();
+}
+
+void RemoveSaveLeftovers()
+{
+    platform::RemoveLeftovers(GetSaveFilePath(""), platform::Leftovers::All);
+}

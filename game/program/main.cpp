@@ -1,0 +1,146 @@
+// The program VeskVosk: start the services, make sure one copy runs, open the window and load
+// the player's state, run the main script one step at a time, then save the read-text record.
+// The command line is ignored.
+#include "foundation/config.h"
+#include "foundation/debug_log.h"
+#include "foundation/file_pack.h"
+#include "foundation/path.h"
+#include "foundation/system.h"
+#include "game/kernel/kernel_system.h"
+#include "game/kernel/save_file.h"
+#include "game/program/command.h"
+#include "game/program/events.h"
+#include "game/program/main_menu.h"
+#include "game/program/main_window.h"
+#include "game/script/script.h"
+#include "game/script/script_log.h"
+#include "game/settings/option.h"
+#include "graphics/screen.h"
+#include "platform/files/program_location.h"
+#include "platform/system/end_signals.h"
+#include "platform/system/single_instance.h"
+#include "platform/windows/app.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// The first start always runs this script; the configured start script serves only the return
+// to the title.
+constexpr const char* kStartScript = "_start.txt";
+constexpr const char* kConfigFile = "/system/config.ini";
+constexpr const char* kSystemPack = "system.dat";
+
+// The multimedia timer and the object model need no set-up here; only the system pack can
+// supply the configuration yet.
+void InitProgram()
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // A game may keep its system files loose; a pack that is there but cannot be read is told.
+    if (!cFilePack::Instance().Open(kSystemPack) &&
+        FileExists(ProgramPaths::Instance().GetDataFolder() + kSystemPack)) {
+        Tell("the system pack data/system.dat cannot be read; the game goes on without it");
+    }
+    cConfigLoader& config = cConfigLoader::Instance();
+    config.Clear();
+    config.Load(kConfigFile);
+}
+
+// False when the main window could not be made; nothing else that fails stops the start.
+bool StartProgram()
+{
+    cMainWindow* window = cMainWindow::Instance();
+    if (!window->Create()) {
+        return false;
+    }
+    cMainMenu::Attach(false);
+    window->Show();
+    cScreen& display = cScreen::Instance();
+    display.Clear();
+    display.Present(false);
+    cFilePack& packs = cFilePack::Instance();
+    packs.OpenAll();
+    packs.Finalize();
+    // Every mounted pack may now supply the configuration.
+    cConfigLoader& config = cConfigLoader::Instance();
+    config.Clear();
+    config.Load(kConfigFile);
+    // The save folder follows the configured product id: what a run stopped part-way left there
+    // goes, and the quick-save flag is first read from there.
+    RemoveSaveLeftovers();
+    RefreshQuickSave();
+    LoadReadRecord();
+    gOption.Load();
+    return true;
+}
+
+// Loading a game or returning to the title disables input, which unwinds every frame loop back
+// to here; input comes back on before the script goes on from its new position. True when the
+// window is gone, false when a step failed or the script ended.
+bool RunGame()
+{
+    cScript* script = cScript::Instance();
+    script->Start(kStartScript);
+    cEvents* events = cEvents::Instance();
+    while (events->IsAlive()) {
+        events->SetEnabled(true);
+        if (!script->Step()) {
+            return false;
+        }
+        // A script that goes on for long without waiting for the player still answers a close.
+        events->KeepAnswering();
+    }
+    return true;
+}
+
+// Stopping the script commits the read runs of its open files to the record; global values the
+// script changed since the last frame are written too.
+void ShutdownProgram()
+{
+    cScript::Instance()->Stop();
+    SaveReadRecord();
+    cKernelSystem::Instance()->SaveGlobal();
+}
+
+// The entry's steps. Another running copy is brought forward instead, and this one ends before
+// it has a window or touches any file.
+int RunProgram()
+{
+    InitProgram();
+    if (platform::GetInstanceFolder().empty()) {
+        Tell("no private folder for the lock that lets one copy run at a time; this copy runs without it");
+    }
+    if (!platform::ClaimInstance(cSystem::Instance().GetProductID())) {
+        Tell("the game is running already: its window is asked to come to the front, and this copy ends");
+        return EXIT_SUCCESS;
+    }
+    // Without a window nothing could be shown or asked; the player's files stay untouched.
+    if (!StartProgram()) {
+        Tell("the game window could not be created");
+        return EXIT_FAILURE;
+    }
+    if (!RunGame() && !cScript::Instance()->GetFault().empty()) {
+        Tell(cScript::Instance()->GetFault());
+    }
+    ShutdownProgram();
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int, char** argv)
+{
+    platform::SetProgramArgument(argv[0]);
+    // Only the program's name reaches the window system: no option on the command line counts.
+    int windowArgc = 1;
+    platform::StartApplication(windowArgc, argv);
+    // A logout, a shutdown or Control+C ends the game as a confirmed quit does.
+    platform::CatchEndSignals();
+    int status = RunProgram();
+    // The window outlives the run when the script ended; it goes here, before exit processing
+    // destroys the services.
+    platform::ShutdownApplication();
+    return status;
+}

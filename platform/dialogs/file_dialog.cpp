@@ -1,0 +1,133 @@
+#include "platform/dialogs/file_dialog.h"
+
+#include "platform/files/file_system.h"
+#include "platform/text/qt_convert.h"
+#include "platform/windows/app.h"
+#include "platform/windows/window_host.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+// Queued answers; an empty one cancels.
+std::deque<std::optional<std::string>>& Answers()
+{
+    static auto* answers = new std::deque<std::optional<std::string>>;
+    return *answers;
+}
+
+// The Windows pairs as Qt's filters, "description (*.a *.b)"; a description that already ends
+// with its patterns in brackets, as "セーブデータ(*.sav)" does, is taken as it is.
+QStringList NameFilters(const std::string& filter)
+{
+    QStringList fields = QtFromCp932(filter).split(QChar(u'\0'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < fields.size() && !fields[i].isEmpty(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : fields[i + 1].split(u';')) {
+            if (!pattern.trimmed().isEmpty()) {
+                patterns << pattern.trimmed();
+            }
+        }
+        const QString bracketed = u'(' + patterns.join(u' ') + u')';
+        filters << (fields[i].endsWith(bracketed) ? fields[i] : fields[i] + u' ' + bracketed);
+    }
+    return filters;
+}
+
+// An engine path as an absolute UTF-8 path, relative ones taken from the current folder.
+QString AbsolutePath(const std::string& enginePath)
+{
+    std::string utf8;
+    TranslatePath(enginePath, utf8);
+    return QFileInfo(utf8.empty() ? QStringLiteral(".") : QString::fromStdString(utf8)).absoluteFilePath();
+}
+
+// What the dialog would give for a name typed into it and confirmed: false when it would not
+// take it.
+bool TakeTyped(const OpenFileName& record, bool saving, const std::string& typed, std::string& chosen)
+{
+    if (typed.empty()) {
+        return false;
+    }
+    const bool absolute = typed[0] == '\\' || typed[0] == '/';
+    QString path = AbsolutePath(absolute || record.initialDir.empty() ? typed : record.initialDir + '\\' + typed);
+    if (!record.defaultExt.empty() && QFileInfo(path).suffix().isEmpty()) {
+        path += u'.' + QtFromCp932(record.defaultExt);
+    }
+    const QFileInfo file(path);
+    const bool mustExist = !saving && (record.flags & kOfnFileMustExist) != 0;
+    if (file.isDir() || !QFileInfo(file.absolutePath()).isDir() || (mustExist && !file.isFile())) {
+        return false;
+    }
+    return ToEnginePath(file.absoluteFilePath().toStdString(), chosen);
+}
+
+bool RunFileDialog(OpenFileName& record, bool saving)
+{
+    auto& answers = Answers();
+    if (!answers.empty()) {
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer && TakeTyped(record, saving, answer->empty() ? record.file : *answer, record.file);
+    }
+    EnsureApplication();
+    QFileDialog dialog(GetWindowWidget(record.owner));
+    // Qt's own dialog, the same on every desktop, which tests can look into.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QtFromCp932(record.title));
+    const QStringList filters = NameFilters(record.filter);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) {
+        const qsizetype index = record.filterIndex == 0 ? 0 : record.filterIndex - 1;
+        dialog.selectNameFilter(filters.value(index, filters.first()));
+    }
+    dialog.setDirectory(AbsolutePath(record.initialDir));
+    dialog.setDefaultSuffix(QtFromCp932(record.defaultExt));
+    if (saving) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, (record.flags & kOfnOverwritePrompt) == 0);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((record.flags & kOfnFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    }
+    if (!record.file.empty()) {
+        dialog.selectFile(QtFromCp932(record.file));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    return ToEnginePath(dialog.selectedFiles().first().toStdString(), record.file);
+}
+
+}  // namespace
+
+bool GetSaveFileName(OpenFileName& record)
+{
+    return RunFileDialog(record, true);
+}
+
+bool GetOpenFileName(OpenFileName& record)
+{
+    return RunFileDialog(record, false);
+}
+
+void QueueFileDialogAnswer(const std::string& enginePath)
+{
+    Answers().push_back(enginePath);
+}
+
+void QueueFileDialogCancel()
+{
+    Answers().push_back(std::nullopt);
+}
+
+}  // namespace platform

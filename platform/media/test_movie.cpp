@@ -1,0 +1,85 @@
+#include "platform/media/test_movie.h"
+
+#include "platform/media/media_init.h"
+
+#include <gst/gst.h>
+
+#include <cstdio>
+
+namespace platform {
+
+bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::string& error)
+{
+    if (!StartMediaFramework()) {
+        error = "the media framework does not start";
+        return false;
+    }
+    const bool withPictures = movie.frames > 0;
+    const char* needed[] = {"oggmux",       "filesink",     "videotestsrc", "videoconvert",
+                            "theoraenc",    "audiotestsrc", "audioconvert", "vorbisenc"};
+    for (const char* name : needed) {
+        GstElementFactory* factory = gst_element_factory_find(name);
+        if (!factory) {
+            error = std::string("the media element \"") + name + "\" is not installed";
+            return false;
+        }
+        gst_object_unref(factory);
+    }
+
+    // Tone buffers of 441 samples at 44100 Hz last 10 ms each.
+    const int32_t soundMs = withPictures ? movie.frames * 40 : movie.soundMs;
+    const int32_t toneBuffers = soundMs > 0 ? (soundMs + 9) / 10 : 1;
+    std::string description = "oggmux name=mux ! filesink name=out";
+    if (withPictures) {
+        char video[320];
+        std::snprintf(video, sizeof video,
+                      " videotestsrc num-buffers=%d pattern=solid-color foreground-color=%u"
+                      " ! video/x-raw,width=%d,height=%d,framerate=25/1 ! videoconvert ! theoraenc ! mux.",
+                      movie.frames, 0xFF000000u | (movie.colour & 0xFFFFFFu), movie.width, movie.height);
+        description += video;
+    }
+    if (movie.withSound || !withPictures) {
+        char audio[256];
+        std::snprintf(audio, sizeof audio,
+                      " audiotestsrc num-buffers=%d samplesperbuffer=441 ! audio/x-raw,rate=44100,channels=2"
+                      " ! audioconvert ! vorbisenc ! mux.",
+                      toneBuffers);
+        description += audio;
+    }
+
+    GError* parseError = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &parseError);
+    if (!pipeline || parseError) {
+        error = parseError ? parseError->message : "the pipeline cannot be built";
+        g_clear_error(&parseError);
+        if (pipeline) {
+            gst_object_unref(pipeline);
+        }
+        return false;
+    }
+    GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+    g_object_set(out, "location", std::string(utf8Path).c_str(), nullptr);
+    gst_object_unref(out);
+
+    bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    if (ok) {
+        GstBus* bus = gst_element_get_bus(pipeline);
+        GstMessage* message = gst_bus_timed_pop_filtered(
+            bus, 60 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        ok = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
+        if (!ok) {
+            error = "encoding the movie failed";
+        }
+        if (message) {
+            gst_message_unref(message);
+        }
+        gst_object_unref(bus);
+    } else {
+        error = "encoding the movie does not start";
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#include "platform/system/end_signals.h"
+
+#include "platform/windows/app.h"
+#include "platform/windows/message_loop.h"
+#include "platform/windows/window_host.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// The handler only writes a byte here; the main thread reads it from its event loop.
+int signalPipe[2] = {-1, -1};
+
+void OnEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Popup menus first, then modal dialogs from the top one down; each close returns from its own
+// loop once this handler is over.
+void DismissOpenDialogs()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close()) {
+            break;
+        }
+    }
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!modal->close()) {
+            break;
+        }
+    }
+}
+
+void EndSession()
+{
+    char bytes[64];
+    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    DismissOpenDialogs();
+    bool posted = false;
+    for (WindowId window : ListTopLevelWindows()) {
+        posted |= PostMessage(window, kWmEndSession, 1, 0);
+    }
+    if (!posted) {
+        PostQuitMessage(0);
+    }
+}
+
+}  // namespace
+
+bool CatchEndSignals()
+{
+    EnsureApplication();
+    if (signalPipe[0] >= 0) {
+        return true;
+    }
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        return false;
+    }
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { EndSession(); });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted file and socket calls go on where they were.
+    action.sa_flags = SA_RESTART;
+    bool installed = true;
+    for (int number : kEndSignals) {
+        installed &= sigaction(number, &action, nullptr) == 0;
+    }
+    return installed;
+}
+
+}  // namespace platform

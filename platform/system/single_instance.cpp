@@ -1,0 +1,146 @@
+#include "platform/system/single_instance.h"
+
+#include "platform/windows/app.h"
+#include "platform/windows/window_host.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <map>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kConnectWaitMs = 1000;
+
+std::map<std::string, QLocalServer*>& Servers()
+{
+    static auto* servers = new std::map<std::string, QLocalServer*>;
+    return *servers;
+}
+
+// A path of the lock or the socket; "" when there is no folder to trust.
+std::string InstancePath(std::string_view productId, const char* suffix)
+{
+    std::string folder = GetInstanceFolder();
+    return folder.empty() ? folder : folder + "/" + InstanceName(productId) + suffix;
+}
+
+void BringForward(WindowId window)
+{
+    QWidget* widget = GetWindowWidget(window);
+    if (!widget) {
+        return;
+    }
+    if (widget->isMinimized()) {
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    }
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
+
+}  // namespace
+
+std::string InstanceName(std::string_view productId)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string name = "VeskVosk-";
+    for (unsigned char c : productId) {
+        name += digits[c >> 4];
+        name += digits[c & 15];
+    }
+    return name;
+}
+
+std::string GetInstanceFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') {
+        return runtime;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    const uid_t user = getuid();
+    std::string folder = std::string(temporary && temporary[0] == '/' ? temporary : "/tmp") + "/VeskVosk-" +
+                         std::to_string(user);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return {};
+    }
+    // Made here, or left by an earlier run: it must still be this user's alone.
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user ||
+        (info.st_mode & 077) != 0) {
+        return {};
+    }
+    return folder;
+}
+
+bool ClaimInstance(std::string_view productId)
+{
+    std::string path = InstancePath(productId, ".lock");
+    // Kept open for the life of the process: the lock goes with the process, even after a crash.
+    int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return true;  // no lock can be made here: nothing to stop this copy from running
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        return true;
+    }
+    ::close(fd);
+    EnsureApplication();
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(InstancePath(productId, "")));
+    if (socket.waitForConnected(kConnectWaitMs)) {
+        socket.write("raise\n");
+        socket.waitForBytesWritten(kConnectWaitMs);
+        socket.disconnectFromServer();
+    }
+    return false;
+}
+
+bool ListenForInstances(std::string_view productId, WindowId window)
+{
+    EnsureApplication();
+    std::string name = InstancePath(productId, "");
+    StopListening(productId);
+    if (name.empty()) {
+        return false;
+    }
+    auto* server = new QLocalServer;
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // The lock proves no other copy listens: a socket file left behind by a crash is stale.
+    QLocalServer::removeServer(QString::fromStdString(name));
+    if (!server->listen(QString::fromStdString(name))) {
+        delete server;
+        return false;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [server, window] {
+        while (QLocalSocket* socket = server->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            BringForward(window);
+        }
+    });
+    Servers()[name] = server;
+    return true;
+}
+
+void StopListening(std::string_view productId)
+{
+    auto& servers = Servers();
+    auto found = servers.find(InstancePath(productId, ""));
+    if (found != servers.end()) {
+        found->second->close();
+        delete found->second;
+        servers.erase(found);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/windows/app.h"
+
+#include "platform/windows/window_host.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <clocale>
+
+namespace platform {
+
+namespace {
+
+QApplication* application = nullptr;
+
+int defaultArgc = 1;
+char defaultName[] = "VeskVosk";
+char* defaultArgv[] = {defaultName, nullptr};
+
+}  // namespace
+
+void StartApplication(int& argc, char** argv)
+{
+    if (application || QCoreApplication::instance()) {
+        return;
+    }
+    // Without any display the program runs headless instead of stopping at start.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    application = new QApplication(argc, argv);
+    // The engine never runs Qt's own loop; its windows close only when the engine says so.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // QApplication adopts the user's locale; number formatting must stay the C one.
+    std::setlocale(LC_NUMERIC, "C");
+    // The game speaks Japanese, and so do Qt's own dialogs, whatever the user's locale.
+    auto* translator = new QTranslator(application);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+void EnsureApplication()
+{
+    StartApplication(defaultArgc, defaultArgv);
+}
+
+void ShutdownApplication()
+{
+    DiscardAllWindows();
+    if (application) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete application;
+        application = nullptr;
+    }
+}
+
+void ProcessWindowEvents(bool wait)
+{
+    if (wait) {
+        EnsureApplication();
+    } else if (!QCoreApplication::instance()) {
+        return;
+    }
+    QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    // Widgets of destroyed windows go here, outside the event handlers that may have asked.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/windows/full_screen.h"
+
+#include "platform/windows/app.h"
+#include "platform/windows/menu.h"
+#include "platform/windows/window_host.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace platform {
+
+bool GetScreenSize(int32_t& width, int32_t& height)
+{
+    EnsureApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return false;
+    }
+    width = screen->geometry().width();
+    height = screen->geometry().height();
+    return true;
+}
+
+bool GetWorkAreaSize(int32_t& width, int32_t& height)
+{
+    EnsureApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        return false;
+    }
+    width = screen->availableGeometry().width();
+    height = screen->availableGeometry().height();
+    return true;
+}
+
+void AdjustWindowSize(int32_t&, int32_t& height, bool hasMenu)
+{
+    if (hasMenu) {
+        height += GetMenuBarHeight();
+    }
+}
+
+bool EnterWindowFullScreen(WindowId window, int32_t clientWidth, int32_t clientHeight)
+{
+    QWidget* widget = GetWindowWidget(window);
+    if (!widget || !widget->isWindow() || clientWidth <= 0 || clientHeight <= 0) {
+        return false;
+    }
+    ClientMapping mapping = GetClientMapping(window);
+    mapping.scaledWidth = clientWidth;
+    mapping.scaledHeight = clientHeight;
+    SetClientMapping(window, mapping);
+    widget->setMinimumSize(0, 0);
+    widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The geometry too: without a window manager nobody acts on the full-screen request.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        widget->setGeometry(screen->geometry());
+    }
+    widget->showFullScreen();
+    widget->raise();
+    widget->activateWindow();
+    return true;
+}
+
+bool LeaveWindowFullScreen(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    QWidget* widget = GetWindowWidget(window);
+    if (!widget || !widget->isWindow()) {
+        return false;
+    }
+    ClientMapping mapping = GetClientMapping(window);
+    mapping.scaledWidth = 0;
+    mapping.scaledHeight = 0;
+    SetClientMapping(window, mapping);
+    widget->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::WindowMinimizeButtonHint);
+    widget->showNormal();
+    widget->setGeometry(x, y, std::max(width, 1), std::max(height, 1));
+    widget->setFixedSize(std::max(width, 1), std::max(height, 1));
+    return true;
+}
+
+bool IsWindowFullScreen(WindowId window)
+{
+    QWidget* widget = GetWindowWidget(window);
+    return widget && widget->isFullScreen();
+}
+
+bool PlaceAcrossScreenTop(WindowId window, int32_t height)
+{
+    QWidget* widget = GetWindowWidget(window);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!widget || !widget->isWindow() || !screen || height <= 0) {
+        return false;
+    }
+    const QRect area = screen->geometry();
+    widget->setGeometry(area.x(), area.y(), area.width(), height);
+    return true;
+}
+
+bool IsInTopRows(WindowId window, int32_t clientX, int32_t clientY, int32_t rows)
+{
+    QWidget* widget = GetWindowWidget(window);
+    if (!widget || !ClientToScreen(window, clientX, clientY)) {
+        return false;
+    }
+    return widget->mapFromGlobal(QPoint(clientX, clientY)).y() < rows;
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/dialogs/file_dialog.h"
+
+#include "platform/text/codepage.h"
+
+#include "application_end.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Sjis(const std::string& utf8)
+{
+    std::string out;
+    EXPECT_TRUE(platform::Utf8ToCp932(utf8, out)) << utf8;
+    return out;
+}
+
+// A record as the save screen fills one: two filters, the second a catch-all.
+platform::OpenFileName Record(const std::string& initialDir, uint32_t flags)
+{
+    platform::OpenFileName record;
+    record.filter = Sjis("セーブデータ(*.sav)") + std::string("\0*.sav;\0", 8) + Sjis("すべて") +
+                    std::string("\0*.a; *.b\0\0", 11);
+    record.filterIndex = 1;
+    record.initialDir = initialDir;
+    record.title = Sjis("拡張セーブ");
+    record.flags = flags;
+    record.defaultExt = "sav";
+    return record;
+}
+
+class FileDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder.Utf8("sub"));
+        folder.WriteUtf8("there.sav", "x");
+    }
+
+    // Runs the dialog and, once it shows, hands it to look, which must close it.
+    bool Show(bool saving, platform::OpenFileName& record, const std::function<void(QFileDialog&)>& look)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no file dialog shows";
+                return;
+            }
+            look(*dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        return saving ? platform::GetSaveFileName(record) : platform::GetOpenFileName(record);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(FileDialog, SavingShowsTheTitleFiltersFolderAndProposedNameAndAsksBeforeReplacing)
+{
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnOverwritePrompt | platform::kOfnHideReadOnly |
+                                                                platform::kOfnNoChangeDir);
+    record.file = Sjis("第一章.sav");
+    bool chosen = Show(true, record, [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("拡張セーブ"));
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(dialog.nameFilters(), QStringList({QStringLiteral("セーブデータ(*.sav)"), QStringLiteral("すべて (*.a *.b)")}));
+        EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("セーブデータ(*.sav)"));
+        EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(folder.Utf8()));
+        ASSERT_EQ(dialog.selectedFiles().size(), 1);
+        EXPECT_EQ(dialog.selectedFiles().first(), QString::fromStdString(folder.Utf8("第一章.sav")));
+        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("sav"));
+        dialog.selectFile(QStringLiteral("書き出し"));
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(record.file, folder.Engine(Sjis("書き出し.sav")));
+}
+
+TEST_F(FileDialog, SavingWithoutThePromptReplacesWithoutAsking)
+{
+    platform::OpenFileName record = Record(folder.Engine(), 0);
+    Show(true, record, [](QFileDialog& dialog) { EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite)); });
+}
+
+TEST_F(FileDialog, ReadingOffersExistingFilesFromTheChosenFilter)
+{
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
+    record.filterIndex = 2;
+    bool chosen = Show(false, record, [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("すべて (*.a *.b)"));
+        dialog.selectFile(QString::fromStdString(folder.Utf8("there.sav")));
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(record.file, folder.Engine("there.sav"));
+}
+
+TEST_F(FileDialog, ACancelledDialogChoosesNothing)
+{
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
+    EXPECT_FALSE(Show(false, record, [](QFileDialog& dialog) { dialog.reject(); }));
+}
+
+TEST_F(FileDialog, QueuedAnswersAreTakenAsTypedIntoTheDialog)
+{
+    struct Case {
+        const char* what;
+        bool saving;
+        uint32_t flags;
+        std::string answer;  // "" cancels
+        std::string chosen;  // "" when the dialog ends as cancelled
+    };
+    const Case cases[] = {
+        {"a new file", true, platform::kOfnOverwritePrompt, folder.Engine("new.sav"), folder.Engine("new.sav")},
+        {"the default extension", true, 0, folder.Engine("sub\\plain"), folder.Engine("sub\\plain.sav")},
+        {"a replace, confirmed", true, platform::kOfnOverwritePrompt, folder.Engine("there.sav"),
+         folder.Engine("there.sav")},
+        {"a missing folder", true, 0, folder.Engine("gone\\x.sav"), ""},
+        {"a folder for a file", true, 0, folder.Engine("sub.sav"), ""},
+        {"an existing file", false, platform::kOfnFileMustExist, folder.Engine("there"), folder.Engine("there.sav")},
+        {"a missing file", false, platform::kOfnFileMustExist, folder.Engine("missing.sav"), ""},
+        {"a missing file, allowed", false, 0, folder.Engine("missing.sav"), folder.Engine("missing.sav")},
+        {"a cancel", false, 0, "", ""},
+    };
+    fs::create_directories(folder.Utf8("sub.sav"));
+    for (const Case& c : cases) {
+        if (c.answer.empty()) {
+            platform::QueueFileDialogCancel();
+        } else {
+            platform::QueueFileDialogAnswer(c.answer);
+        }
+        platform::OpenFileName record = Record("", c.flags);
+        bool chosen = c.saving ? platform::GetSaveFileName(record) : platform::GetOpenFileName(record);
+        EXPECT_EQ(chosen, !c.chosen.empty()) << c.what;
+        if (chosen) {
+            EXPECT_EQ(record.file, c.chosen) << c.what;
+        }
+    }
+}
+
+TEST_F(FileDialog, ARelativeAnswerIsFoundFromTheDialogsFolder)
+{
+    platform::QueueFileDialogAnswer("relative.sav");
+    platform::OpenFileName record = Record(folder.Engine("sub"), 0);
+    ASSERT_TRUE(platform::GetSaveFileName(record));
+    EXPECT_EQ(record.file, folder.Engine("sub\\relative.sav"));
+
+    platform::QueueFileDialogAnswer("relative.sav");
+    record = Record("", 0);
+    ASSERT_TRUE(platform::GetSaveFileName(record)) << "the current folder";
+    std::string expected;
+    ASSERT_TRUE(platform::ToEnginePath(fs::absolute("relative.sav").string(), expected));
+    EXPECT_EQ(record.file, expected);
+}
+
+TEST_F(FileDialog, AnEmptyAnswerTakesTheProposedName)
+{
+    platform::QueueFileDialogAnswer("");
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnOverwritePrompt);
+    record.file = Sjis("第一章");
+    ASSERT_TRUE(platform::GetSaveFileName(record));
+    EXPECT_EQ(record.file, folder.Engine(Sjis("第一章.sav")));
+
+    platform::QueueFileDialogAnswer("");
+    record.file.clear();
+    EXPECT_FALSE(platform::GetSaveFileName(record)) << "nothing proposed";
+}
+
+}  // namespace
+
+// Qt's own texts of the dialog are Japanese, as the game's are, whatever the locale.
+TEST_F(FileDialog, SpeaksJapanese)
+{
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
+    Show(false, record, [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.labelText(QFileDialog::LookIn), QStringLiteral("アドレス:"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::FileName), QStringLiteral("ファイル名(&N):"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::FileType), QStringLiteral("ファイルの種類:"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QStringLiteral("開く(&O)"));
+        EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QStringLiteral("キャンセル"));
+    });
+}

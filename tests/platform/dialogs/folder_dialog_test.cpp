@@ -1,0 +1,116 @@
+#include "platform/dialogs/folder_dialog.h"
+
+#include "platform/files/file_system.h"
+
+#include "application_end.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folders that hold a file named "marker" may be chosen.
+bool HoldsMarker(const std::string& engineFolder)
+{
+    return platform::GetPathKind(engineFolder + "\\marker") == platform::PathKind::File;
+}
+
+class FolderDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(folder.Utf8("plain"));
+        fs::create_directories(folder.Utf8("game"));
+        folder.WriteUtf8("game/marker", "");
+    }
+
+    // Runs the dialog and, once it shows, hands it to look.
+    bool Browse(const std::function<void(QFileDialog&, QPushButton&)>& look, std::string& chosen)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QDialogButtonBox* box = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+            QPushButton* ok = box ? box->button(QDialogButtonBox::Open) : nullptr;
+            if (!ok) {
+                ADD_FAILURE() << "no folder dialog with an OK button";
+                if (dialog) {
+                    dialog->reject();
+                }
+                return;
+            }
+            look(*dialog, *ok);
+        });
+        return platform::BrowseForFolder(0, "Choose", folder.Engine("plain"), HoldsMarker, chosen);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(FolderDialog, OkIsEnabledOnlyOnFoldersTheFilterTakes)
+{
+    std::string chosen;
+    bool taken = Browse(
+        [&](QFileDialog& dialog, QPushButton& ok) {
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Choose"));
+            EXPECT_FALSE(ok.isEnabled()) << "starting folder";
+            dialog.setDirectory(QString::fromStdString(folder.Utf8("game")));
+            QApplication::processEvents();
+            EXPECT_TRUE(ok.isEnabled()) << "folder with the marker";
+            dialog.setDirectory(QString::fromStdString(folder.Utf8("plain")));
+            QApplication::processEvents();
+            EXPECT_FALSE(ok.isEnabled()) << "back without the marker";
+            // Qt's own enabling is undone as well.
+            ok.setEnabled(true);
+            EXPECT_FALSE(ok.isEnabled());
+            dialog.setDirectory(QString::fromStdString(folder.Utf8("game")));
+            QApplication::processEvents();
+            ok.click();
+            if (dialog.isVisible()) {
+                dialog.reject();
+            }
+        },
+        chosen);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(chosen, folder.Engine("game"));
+}
+
+TEST_F(FolderDialog, AcceptingARefusedFolderKeepsTheDialogOpen)
+{
+    std::string chosen;
+    bool taken = Browse(
+        [&](QFileDialog& dialog, QPushButton&) {
+            // As Return in the name field would.
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+            EXPECT_TRUE(dialog.isVisible());
+            dialog.reject();
+        },
+        chosen);
+    EXPECT_FALSE(taken);
+}
+
+TEST_F(FolderDialog, QueuedAnswersAreTakenInOrderThroughTheFilter)
+{
+    platform::QueueFolderDialogAnswer(folder.Engine("game\\"));
+    platform::QueueFolderDialogAnswer(folder.Engine("plain"));
+    platform::QueueFolderDialogAnswer(folder.Engine("missing"));
+    platform::QueueFolderDialogCancel();
+    std::string chosen;
+    ASSERT_TRUE(platform::BrowseForFolder(0, "", "", HoldsMarker, chosen));
+    EXPECT_EQ(chosen, folder.Engine("game"));
+    EXPECT_FALSE(platform::BrowseForFolder(0, "", "", HoldsMarker, chosen));
+    EXPECT_FALSE(platform::BrowseForFolder(0, "", "", nullptr, chosen));
+    EXPECT_FALSE(platform::BrowseForFolder(0, "", "", nullptr, chosen));
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "platform/files/file_system.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Engine paths below are CP932 bytes written as escapes: this folder is compiled without the
+// Shift-JIS literal charset.
+
+std::string Translated(const std::string& enginePath)
+{
+    std::string out;
+    EXPECT_TRUE(platform::TranslatePath(enginePath, out)) << enginePath;
+    return out;
+}
+
+TEST(FileSystem, TrailByte5CIsPartOfTheNameNotASeparator)
+{
+    TempFolder folder;
+    // "ソ" is 0x83 0x5C: split by byte it would be the folder "\x83" and an empty name.
+    ASSERT_TRUE(platform::MakeDirectory(folder.Engine("\x83\x5C")));
+    EXPECT_TRUE(fs::is_directory(folder.Utf8("ソ")));
+    ASSERT_TRUE(platform::WriteWholeFile(folder.Engine("\x83\x5C\\\x83\x5C.txt"), "x", 1));
+    EXPECT_EQ(folder.ReadUtf8("ソ/ソ.txt"), "x");
+    EXPECT_EQ(Translated(folder.Engine("\x83\x5C/\x83\x5C.txt")), folder.Utf8("ソ/ソ.txt"));
+    EXPECT_EQ(platform::GetPathKind(folder.Engine("\x83\x5C")), platform::PathKind::Directory);
+    EXPECT_EQ(platform::GetPathKind(folder.Engine("\x83")), platform::PathKind::Missing);
+}
+
+TEST(FileSystem, NamesResolveExactlyFirstThenIgnoringCaseLowestByteOrderWinning)
+{
+    TempFolder folder;
+    fs::create_directories(folder.Utf8("Data/Image"));
+    for (const char* name : {"readme.TXT", "README.txt", "Readme.txt"}) {
+        folder.WriteUtf8(name, name);
+    }
+    folder.WriteUtf8("Data/Image/Bg01.PNG", "");
+    struct Case {
+        const char* engine;
+        const char* disk;
+    };
+    const Case cases[] = {
+        {"Readme.txt", "Readme.txt"},           // the exact name, though others match too
+        {"readme.TXT", "readme.TXT"},
+        {"README.TXT", "README.txt"},           // 'R' 'E' sort before 'R' 'e' and 'r'
+        {"data\\IMAGE\\bg01.png", "Data/Image/Bg01.PNG"},
+        {"DATA/image/BG01.png", "Data/Image/Bg01.PNG"},
+        {"data\\new\\file.txt", "Data/new/file.txt"},  // missing parts keep their spelling
+        {"data\\.\\image\\..\\IMAGE", "Data/./Image/../Image"},
+        {"data\\", "Data/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translated(folder.Engine(c.engine)), folder.Utf8(c.disk)) << c.engine;
+    }
+}
+
+TEST(FileSystem, RelativePathsResolveFromTheCurrentFolder)
+{
+    TempFolder folder;
+    fs::create_directories(folder.Utf8("Save"));
+    folder.WriteUtf8("Save/Slot.sav", "1");
+    std::string previous = fs::current_path();
+    ASSERT_EQ(chdir(folder.Utf8().c_str()), 0);
+    std::string relative = Translated("save\\SLOT.SAV");
+    platform::PathKind kind = platform::GetPathKind("SAVE\\slot.sav");
+    std::string empty = Translated("");
+    ASSERT_EQ(chdir(previous.c_str()), 0);
+    EXPECT_EQ(relative, "Save/Slot.sav");
+    EXPECT_EQ(kind, platform::PathKind::File);
+    EXPECT_EQ(empty, "");
+    EXPECT_EQ(Translated("\\"), "/");
+}
+
+TEST(FileSystem, CreatingReusesAnEntryThatDiffersOnlyInCase)
+{
+    TempFolder folder;
+    fs::create_directories(folder.Utf8("Save"));
+    folder.WriteUtf8("Save/Global.dat", "old");
+    EXPECT_FALSE(platform::MakeDirectory(folder.Engine("SAVE")));
+    ASSERT_TRUE(platform::WriteWholeFile(folder.Engine("save\\GLOBAL.DAT"), "new", 3));
+    ASSERT_TRUE(platform::WriteWholeFile(folder.Engine("SAVE\\other.dat"), "o", 1));
+    EXPECT_EQ(folder.ReadUtf8("Save/Global.dat"), "new");
+    EXPECT_EQ(folder.ReadUtf8("Save/other.dat"), "o");
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1);
+    EXPECT_EQ(CountEntries(folder.Utf8("Save")), 2);
+}
+
+TEST(FileSystem, EntriesMadeAfterALookupAreFound)
+{
+    TempFolder folder;
+    EXPECT_EQ(Translated(folder.Engine("NOTES.TXT")), folder.Utf8("NOTES.TXT"));
+    // Made behind the translator's back, right after it read the folder.
+    folder.WriteUtf8("notes.txt", "");
+    EXPECT_EQ(Translated(folder.Engine("NOTES.TXT")), folder.Utf8("notes.txt"));
+    // Made through it, and then renamed through it.
+    ASSERT_TRUE(platform::MakeDirectory(folder.Engine("Sub")));
+    EXPECT_EQ(Translated(folder.Engine("SUB")), folder.Utf8("Sub"));
+    ASSERT_TRUE(platform::MovePath(folder.Engine("sub"), folder.Engine("Other")));
+    EXPECT_EQ(Translated(folder.Engine("SUB")), folder.Utf8("SUB"));
+    EXPECT_EQ(Translated(folder.Engine("other")), folder.Utf8("Other"));
+}
+
+TEST(FileSystem, FolderNamedOutsideCp932RoundTrips)
+{
+    TempFolder folder;
+    fs::create_directories(folder.Utf8("josé"));
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(folder.Engine(), entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "jos\xF0\x40\xF1\x6D");
+    EXPECT_TRUE(entries[0].isDirectory);
+    // The engine's name for it reaches it again, in both directions of the translator.
+    std::string engine = folder.Engine(entries[0].name);
+    ASSERT_TRUE(platform::WriteWholeFile(engine + "\\f.txt", "f", 1));
+    EXPECT_EQ(folder.ReadUtf8("josé/f.txt"), "f");
+    std::string back;
+    ASSERT_TRUE(platform::ToEnginePath(folder.Utf8("josé/f.txt"), back));
+    EXPECT_EQ(back, engine + "\\f.txt");
+}
+
+TEST(FileSystem, ListingSkipsUnconvertibleNamesAndReportsKindAndTime)
+{
+    TempFolder folder;
+    folder.WriteUtf8("a.txt", "");
+    folder.WriteUtf8("bad\xFF", "");  // not UTF-8: no engine name
+    fs::create_directories(folder.Utf8("dir"));
+    const int64_t time = int64_t{1234567890} * 1000000000 + 5000;
+    ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("A.TXT"), time));
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(folder.Engine(), entries));
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "a.txt");
+    EXPECT_FALSE(entries[0].isDirectory);
+    EXPECT_EQ(entries[0].modified, time);
+    EXPECT_EQ(entries[1].name, "dir");
+    EXPECT_TRUE(entries[1].isDirectory);
+    EXPECT_FALSE(platform::ListDirectory(folder.Engine("missing"), entries));
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST(FileSystem, MoveNeverReplacesAnExistingTarget)
+{
+    TempFolder folder;
+    folder.WriteUtf8("quick1.sav", "1");
+    folder.WriteUtf8("quick2.sav", "2");
+    fs::create_directories(folder.Utf8("dir"));
+    EXPECT_FALSE(platform::MovePath(folder.Engine("quick1.sav"), folder.Engine("quick2.sav")));
+    EXPECT_FALSE(platform::MovePath(folder.Engine("quick1.sav"), folder.Engine("QUICK2.SAV")));
+    EXPECT_FALSE(platform::MovePath(folder.Engine("quick1.sav"), folder.Engine("dir")));
+    EXPECT_FALSE(platform::MovePath(folder.Engine("missing"), folder.Engine("quick3.sav")));
+    EXPECT_EQ(folder.ReadUtf8("quick1.sav"), "1");
+    EXPECT_EQ(folder.ReadUtf8("quick2.sav"), "2");
+
+    ASSERT_TRUE(platform::MovePath(folder.Engine("quick2.sav"), folder.Engine("quick3.sav")));
+    ASSERT_TRUE(platform::MovePath(folder.Engine("QUICK1.SAV"), folder.Engine("quick2.sav")));
+    EXPECT_EQ(folder.ReadUtf8("quick2.sav"), "1");
+    EXPECT_EQ(folder.ReadUtf8("quick3.sav"), "2");
+    EXPECT_FALSE(fs::exists(folder.Utf8("quick1.sav")));
+    ASSERT_TRUE(platform::MovePath(folder.Engine("dir"), folder.Engine("moved")));
+    EXPECT_TRUE(fs::is_directory(folder.Utf8("moved")));
+}
+
+TEST(FileSystem, MoveAcrossFileSystemsCopiesAndStillNeverReplaces)
+{
+    TempFolder here;
+    TempFolder there("/dev/shm");
+    struct stat a;
+    struct stat b;
+    if (stat(here.Utf8().c_str(), &a) != 0 || stat(there.Utf8().c_str(), &b) != 0 ||
+        a.st_dev == b.st_dev) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    here.WriteUtf8("slot.sav", "contents");
+    const int64_t time = int64_t{1000000000} * 1000000000;
+    ASSERT_TRUE(platform::SetModifiedTime(here.Engine("slot.sav"), time));
+    there.WriteUtf8("taken.sav", "other");
+    EXPECT_FALSE(platform::MovePath(here.Engine("slot.sav"), there.Engine("taken.sav")));
+    EXPECT_EQ(there.ReadUtf8("taken.sav"), "other");
+    EXPECT_EQ(CountEntries(there.Utf8()), 1) << "a temporary file was left behind";
+
+    ASSERT_TRUE(platform::MovePath(here.Engine("slot.sav"), there.Engine("slot.sav")));
+    EXPECT_EQ(there.ReadUtf8("slot.sav"), "contents");
+    EXPECT_FALSE(fs::exists(here.Utf8("slot.sav")));
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(there.Engine(), entries));
+    for (const auto& entry : entries) {
+        if (entry.name == "slot.sav") {
+            EXPECT_EQ(entry.modified, time);
+        }
+    }
+    // A folder does not move across.
+    fs::create_directories(here.Utf8("dir"));
+    EXPECT_FALSE(platform::MovePath(here.Engine("dir"), there.Engine("dir")));
+    EXPECT_TRUE(fs::is_directory(here.Utf8("dir")));
+}
+
+TEST(FileSystem, PathsWithANulByteNameNothing)
+{
+    TempFolder folder;
+    folder.WriteUtf8("a", "");
+    std::string path = folder.Engine("a");
+    path += std::string_view("\0b", 3);
+    std::string out;
+    EXPECT_FALSE(platform::TranslatePath(path, out));
+    EXPECT_EQ(platform::GetPathKind(path), platform::PathKind::Missing);
+    EXPECT_FALSE(platform::RemoveFile(path));
+    EXPECT_TRUE(fs::exists(folder.Utf8("a")));
+}
+
+TEST(FileSystem, ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write any file";
+    }
+    TempFolder folder;
+    folder.WriteUtf8("locked.ini", "kept");
+    fs::permissions(folder.Utf8("locked.ini"), fs::perms::owner_read);
+    EXPECT_FALSE(platform::WriteWholeFile(folder.Engine("locked.ini"), "new", 3));
+    EXPECT_EQ(folder.ReadUtf8("locked.ini"), "kept");
+}
+
+TEST(FileSystem, WholeFileWriteThatFailsKeepsThePreviousFile)
+{
+    TempFolder folder;
+    folder.WriteUtf8("VeskVosk.ini", "[Window]\r\n");
+    {
+        FileSizeLimit limit(2);
+        EXPECT_FALSE(platform::WriteWholeFile(folder.Engine("VeskVosk.ini"), "0123456789", 10));
+    }
+    EXPECT_EQ(folder.ReadUtf8("VeskVosk.ini"), "[Window]\r\n");
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1) << "a temporary file was left behind";
+    EXPECT_FALSE(platform::WriteWholeFile(folder.Engine("no such folder\\x"), "x", 1));
+
+    ASSERT_TRUE(platform::WriteWholeFile(folder.Engine("VeskVosk.ini"), "", 0));
+    EXPECT_EQ(folder.ReadUtf8("VeskVosk.ini"), "");
+}
+
+TEST(FileSystem, FolderAndFileRemovalAreSeparateCalls)
+{
+    TempFolder folder;
+    fs::create_directories(folder.Utf8("full"));
+    folder.WriteUtf8("full/f", "");
+    EXPECT_FALSE(platform::RemoveDirectory(folder.Engine("full")));
+    EXPECT_FALSE(platform::RemoveFile(folder.Engine("full")));
+    EXPECT_TRUE(platform::RemoveFile(folder.Engine("FULL\\F")));
+    EXPECT_TRUE(platform::RemoveDirectory(folder.Engine("Full")));
+    EXPECT_FALSE(fs::exists(folder.Utf8("full")));
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include "platform/files/key_store.h"
+
+#include "platform/system/display_adapters.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+void WriteEntry(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(KeyStore, InstallerFoldersComeFromDesktopEntriesInOrder)
+{
+    TempFolder root;
+    const fs::path user = root.Utf8("user/applications");
+    const fs::path system = root.Utf8("system/applications");
+    // Within one folder, files in byte order of their names: b before c.
+    WriteEntry(user / "c.desktop", "[Desktop Entry]\nExec=\"/opt/Vesk Vosk/VeskVosk\" %f\n");
+    WriteEntry(user / "b.desktop", "[Desktop Entry]\r\nName=Game\r\nPath=/opt/game\r\nExec=/usr/bin/other\r\n");
+    // No absolute program and no folder: nothing; a program in another group does not count.
+    WriteEntry(user / "d.desktop", "[Desktop Entry]\nExec=relative-program\n[Desktop Action x]\nExec=/srv/x/y\n");
+    WriteEntry(user / "notes.txt", "[Desktop Entry]\nPath=/not/an/entry\n");
+    // The second folder follows the first; a folder seen already is not repeated.
+    WriteEntry(system / "a.desktop", "[Desktop Entry]\nExec = /usr/games/tool --flag\n");
+    WriteEntry(system / "z.desktop", "[Desktop Entry]\nPath=/opt/game\n");
+
+    const std::vector<std::string> folders =
+        ListInstallerFolders({user.string(), root.Utf8("missing"), system.string()});
+    const std::vector<std::string> expected = {"/opt/game", "/opt/Vesk Vosk", "/usr/games"};
+    EXPECT_EQ(folders, expected);
+}
+
+TEST(KeyStore, DisplayClassNamesTheAdapter)
+{
+    KeyHandle classes = OpenKey(kLocalMachine, "system\\CURRENTCONTROLSET\\Control\\Class");
+    ASSERT_NE(classes, 0u) << "names match ignoring case";
+    std::string name;
+    ASSERT_TRUE(EnumSubKey(classes, 0, name));
+    KeyHandle display = OpenKey(classes, name);
+    ASSERT_NE(display, 0u);
+    std::string kind;
+    ASSERT_TRUE(QueryKeyValue(display, "class", kind));
+    EXPECT_EQ(kind, std::string("Display", 8)) << "a text value keeps its NUL";
+    KeyHandle adapter = OpenKey(display, "0000");
+    ASSERT_NE(adapter, 0u);
+    std::string description;
+    ASSERT_TRUE(QueryKeyValue(adapter, "DriverDesc", description));
+    EXPECT_GT(description.size(), 1u);
+    EXPECT_EQ(description.back(), '\0');
+
+    const std::vector<DisplayAdapter> cards = ListDisplayAdapters();
+    if (!cards.empty()) {
+        EXPECT_EQ(name, cards[0].card);
+    }
+    EXPECT_TRUE(CloseKey(adapter));
+    EXPECT_TRUE(CloseKey(display));
+    EXPECT_TRUE(CloseKey(classes));
+}
+
+TEST(KeyStore, MissingKeysValuesAndIndexesFail)
+{
+    EXPECT_EQ(OpenKey(kLocalMachine, "SOFTWARE\\Microsoft\\DirectX"), 0u);
+    EXPECT_EQ(OpenKey(0x1234, "SYSTEM"), 0u) << "a parent that is not open";
+    KeyHandle system = OpenKey(kLocalMachine, "SYSTEM");
+    ASSERT_NE(system, 0u);
+    std::string text;
+    EXPECT_FALSE(QueryKeyValue(system, "Class", text));
+    EXPECT_FALSE(EnumValueName(system, 0, text));
+    EXPECT_FALSE(EnumSubKey(system, 1, text)) << "SYSTEM holds one subkey";
+    EXPECT_TRUE(CloseKey(system));
+    EXPECT_FALSE(CloseKey(system)) << "closed twice";
+    EXPECT_FALSE(QueryKeyValue(system, "Class", text)) << "a closed handle";
+    EXPECT_FALSE(CloseKey(kLocalMachine));
+}
+
+TEST(KeyStore, InstallerFolderKeyListsValueNamesOnly)
+{
+    KeyHandle folders = OpenKey(kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders");
+    ASSERT_NE(folders, 0u);
+    const std::vector<std::string> found = ListInstallerFolders(GetApplicationFolders());
+    uint32_t index = 0;
+    std::string name;
+    while (EnumValueName(folders, index, name)) {
+        EXPECT_EQ(name.front(), '\\') << "an absolute engine path: " << name;
+        std::string value;
+        EXPECT_TRUE(QueryKeyValue(folders, name, value));
+        EXPECT_EQ(value, std::string(1, '\0'));
+        ++index;
+    }
+    EXPECT_EQ(index, found.size());
+    EXPECT_TRUE(CloseKey(folders));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "platform/media/audio_device.h"
+
+#include "platform/system/event.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Renders a running count on both channels, so every frame the output took can be checked.
+struct Counter {
+    std::atomic<uint32_t> frames{0};
+    uint32_t wanted = 0;
+    platform::Event reached{true, false};
+
+    static void Render(void* context, int16_t* out, uint32_t n)
+    {
+        auto* self = static_cast<Counter*>(context);
+        const uint32_t start = self->frames.load();
+        for (uint32_t i = 0; i < n; ++i) {
+            out[i * 2] = static_cast<int16_t>(start + i);
+            out[i * 2 + 1] = static_cast<int16_t>(~(start + i));
+        }
+        if (self->frames.fetch_add(n) + n >= self->wanted) {
+            self->reached.Set();
+        }
+    }
+};
+
+TEST(AudioDevice, DummyDriverPullsFramesAndOneOutputIsOpenAtATime)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Counter counter;
+    counter.wanted = 1;
+    uint32_t period = 0;
+    ASSERT_TRUE(platform::OpenAudio(Counter::Render, &counter, period));
+    EXPECT_GT(period, 0u);
+    uint32_t again = 0;
+    EXPECT_FALSE(platform::OpenAudio(Counter::Render, &counter, again));
+    EXPECT_TRUE(counter.reached.Wait(10000));
+    platform::CloseAudio();
+    ASSERT_TRUE(platform::OpenAudio(Counter::Render, &counter, period));  // closed means free again
+    platform::CloseAudio();
+}
+
+TEST(AudioDevice, DiskDriverWritesTheRenderedFrames)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vv_audio_" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    Counter counter;
+    counter.wanted = 8192;
+    uint32_t period = 0;
+    ASSERT_TRUE(platform::OpenAudio(Counter::Render, &counter, period));
+    EXPECT_TRUE(counter.reached.Wait(10000));
+    platform::CloseAudio();
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    ASSERT_EQ(bytes.size() % 4, 0u);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), bytes.size());
+    // The device writes silence until it is unpaused; the rendered frames follow it.
+    size_t first = 0;
+    while (first < samples.size() && samples[first] == 0 && samples[first + 1] == 0) {
+        first += 2;
+    }
+    ASSERT_GE(samples.size() - first, 2u * 4096);
+    for (size_t i = 0; first + i * 2 < samples.size(); ++i) {
+        ASSERT_EQ(samples[first + i * 2], static_cast<int16_t>(i)) << "frame " << i;
+        ASSERT_EQ(samples[first + i * 2 + 1], static_cast<int16_t>(~i)) << "frame " << i;
+    }
+}
+
+TEST(AudioDevice, InstalledHookStandsInForTheDevice)
+{
+    struct Hook : platform::AudioHook {
+        bool answer = true;
+        int opens = 0;
+        int closes = 0;
+        platform::AudioRender render = nullptr;
+        bool Open(platform::AudioRender r, void*) override
+        {
+            ++opens;
+            render = r;
+            return answer;
+        }
+        void Close() override { ++closes; }
+    } hook;
+    platform::SetAudioHook(&hook);
+    Counter counter;
+    uint32_t period = 7;
+    EXPECT_TRUE(platform::OpenAudio(Counter::Render, &counter, period));
+    EXPECT_EQ(period, 0u);
+    EXPECT_EQ(hook.render, &Counter::Render);
+    platform::CloseAudio();
+    hook.answer = false;
+    EXPECT_FALSE(platform::OpenAudio(Counter::Render, &counter, period));
+    platform::CloseAudio();  // nothing open: the hook is not asked
+    platform::SetAudioHook(nullptr);
+    EXPECT_EQ(hook.opens, 2);
+    EXPECT_EQ(hook.closes, 1);
+}
+
+}  // namespace

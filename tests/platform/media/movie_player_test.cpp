@@ -1,0 +1,165 @@
+#include "platform/media/movie_player.h"
+
+#include "platform/media/test_movie.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace platform;
+
+// Enough polls of 10 ms for a movie of under half a second, with a wide margin for a busy
+// machine; a movie that never ends fails instead of hanging.
+constexpr int kMaxPolls = 3000;
+
+class MoviePlayerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        MoviePlayer::SetAudioSinkName("fakesink");
+        folder = std::make_unique<TempFolder>();
+        TestMovie red;  // ten red pictures of 64 x 48 with a tone
+        TestMovie toneOnly;
+        toneOnly.frames = 0;
+        toneOnly.soundMs = 300;
+        if (!WriteTestMovie(red, folder->Utf8("red.ogv"), writeError) ||
+            !WriteTestMovie(toneOnly, folder->Utf8("tone.ogg"), writeError)) {
+            return;
+        }
+        std::ofstream(folder->Utf8("text.ogv")) << "not a movie at all\n";
+        std::ofstream(folder->Utf8("empty.ogv"));
+        written = true;
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    void SetUp() override
+    {
+        if (!written) {
+            GTEST_SKIP() << "no test movie can be made here: " << writeError;
+        }
+    }
+
+    // Polls until the movie ends; the number of polls it took, or kMaxPolls.
+    static int PlayToEnd(MoviePlayer& player, std::vector<Frame>* frames = nullptr)
+    {
+        int polls = 0;
+        while (polls < kMaxPolls && player.WaitWhilePlaying(10)) {
+            Frame frame;
+            if (frames && player.TakeNewFrame(frame)) {
+                frames->push_back(frame);
+            }
+            ++polls;
+        }
+        return polls;
+    }
+
+    static inline std::unique_ptr<TempFolder> folder;
+    static inline bool written = false;
+    static inline std::string writeError;
+};
+
+TEST_F(MoviePlayerTest, GeneratedMoviePlaysToItsEndWithScaledPictures)
+{
+    MoviePlayer player;
+    // 33 x 25: rows of 99 bytes, padded inside the decoder's pictures.
+    ASSERT_TRUE(player.Open(folder->Engine("red.ogv"), 33, 25));
+    EXPECT_TRUE(player.WaitWhilePlaying(10)) << "an open movie counts as playing until it ends";
+    ASSERT_TRUE(player.Play());
+    std::vector<Frame> frames;
+    EXPECT_LT(PlayToEnd(player, &frames), kMaxPolls);
+    EXPECT_FALSE(player.WaitWhilePlaying(10));
+    EXPECT_TRUE(player.IsOpen());
+
+    ASSERT_FALSE(frames.empty());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& frame = frames[i];
+        ASSERT_EQ(frame.width, 33) << "frame " << i;
+        ASSERT_EQ(frame.height, 25) << "frame " << i;
+        ASSERT_EQ(frame.pixels.size(), 33u * 25u * 3u) << "frame " << i;
+        // Blue-green-red, first and last pixel of the picture; the encoder is lossy, so red
+        // within a margin.
+        for (size_t at : {size_t{0}, frame.pixels.size() - 3}) {
+            EXPECT_LT(frame.pixels[at], 60) << "frame " << i << " byte " << at;
+            EXPECT_LT(frame.pixels[at + 1], 60) << "frame " << i << " byte " << at;
+            EXPECT_GT(frame.pixels[at + 2], 190) << "frame " << i << " byte " << at;
+        }
+    }
+}
+
+TEST_F(MoviePlayerTest, PicturesKeepTheirOwnSizeWhenNoneIsAsked)
+{
+    MoviePlayer player;
+    ASSERT_TRUE(player.Open(folder->Engine("red.ogv"), 0, 0));
+    ASSERT_TRUE(player.Play());
+    Frame frame;
+    for (int polls = 0; polls < kMaxPolls && !player.TakeNewFrame(frame) && player.WaitWhilePlaying(10); ++polls) {
+    }
+    EXPECT_EQ(frame.width, 64);
+    EXPECT_EQ(frame.height, 48);
+}
+
+TEST_F(MoviePlayerTest, SoundOnlyFilePlaysToItsEndWithoutPictures)
+{
+    MoviePlayer player;
+    ASSERT_TRUE(player.Open(folder->Engine("tone.ogg"), 32, 24));
+    player.SetVolumeMillibels(-600);
+    ASSERT_TRUE(player.Play());
+    std::vector<Frame> frames;
+    EXPECT_LT(PlayToEnd(player, &frames), kMaxPolls);
+    EXPECT_TRUE(frames.empty());
+}
+
+TEST_F(MoviePlayerTest, StopEndsPlayingAndPlayStartsOver)
+{
+    MoviePlayer player;
+    ASSERT_TRUE(player.Open(folder->Engine("red.ogv"), 32, 24));
+    ASSERT_TRUE(player.Play());
+    player.Stop();
+    EXPECT_FALSE(player.WaitWhilePlaying(10));
+    Frame frame;
+    EXPECT_FALSE(player.TakeNewFrame(frame));
+    EXPECT_TRUE(player.IsOpen());
+
+    ASSERT_TRUE(player.Play());
+    EXPECT_TRUE(player.WaitWhilePlaying(10));
+    std::vector<Frame> frames;
+    EXPECT_LT(PlayToEnd(player, &frames), kMaxPolls);
+    EXPECT_FALSE(frames.empty()) << "the second run shows pictures again";
+}
+
+TEST_F(MoviePlayerTest, UnplayableFilesFailToOpen)
+{
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"missing file", folder->Engine("missing.ogv")},
+        {"text file", folder->Engine("text.ogv")},
+        {"empty file", folder->Engine("empty.ogv")},
+        {"folder", folder->Engine()},
+        {"empty path", ""},
+    };
+    for (const auto& c : cases) {
+        MoviePlayer player;
+        EXPECT_FALSE(player.Open(c.path, 32, 24)) << c.name;
+        EXPECT_FALSE(player.IsOpen()) << c.name;
+        EXPECT_FALSE(player.Play()) << c.name;
+        EXPECT_FALSE(player.WaitWhilePlaying(10)) << c.name;
+    }
+}
+
+TEST_F(MoviePlayerTest, FailedOpenClosesTheMovieBefore)
+{
+    MoviePlayer player;
+    ASSERT_TRUE(player.Open(folder->Engine("red.ogv"), 32, 24));
+    EXPECT_FALSE(player.Open(folder->Engine("missing.ogv"), 32, 24));
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_FALSE(player.WaitWhilePlaying(10));
+}
+
+}  // namespace

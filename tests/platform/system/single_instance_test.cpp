@@ -1,0 +1,152 @@
+#include "platform/system/single_instance.h"
+#include "platform/windows/app.h"
+#include "platform/windows/window_host.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+LResult PlainProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
+{
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+// Sets a variable, or removes it with null, for the life of the guard.
+class Variable {
+public:
+    Variable(const char* name, const char* value) : name(name)
+    {
+        const char* old = std::getenv(name);
+        had = old != nullptr;
+        saved = had ? old : "";
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~Variable() { had ? setenv(name, saved.c_str(), 1) : unsetenv(name); }
+
+private:
+    const char* name;
+    bool had = false;
+    std::string saved;
+};
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+}  // namespace
+
+TEST(SingleInstance, NameIsTheProductIdInHex)
+{
+    EXPECT_EQ(InstanceName("ZEMBRAK"), "VeskVosk-5a454d4252414b");
+    EXPECT_EQ(InstanceName(std::string("\x82\xa0", 2)), "VeskVosk-82a0");
+}
+
+// Two claims in one process stand for two copies: the lock is per open file.
+TEST(SingleInstance, SecondCopyIsRefusedAndBringsTheFirstForward)
+{
+    std::string id = "vvtest-" + std::to_string(getpid());
+    ASSERT_TRUE(ClaimInstance(id));
+    WindowClass windowClass;
+    windowClass.name = "SingleInstanceTest";
+    windowClass.proc = &PlainProc;
+    ASSERT_TRUE(RegisterWindowClass(windowClass));
+    CreateParams params;
+    params.className = "SingleInstanceTest";
+    params.style = kWsVisible | kWsCaption;
+    params.width = 100;
+    params.height = 100;
+    WindowId window = CreateWindow(params);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(ListenForInstances(id, window));
+    QWidget* widget = GetWindowWidget(window);
+    widget->hide();
+
+    EXPECT_FALSE(ClaimInstance(id));
+    // The request arrives through the event loop; a bounded number of rounds, no clock.
+    for (int round = 0; round < 1000 && !widget->isVisible(); ++round) {
+        ProcessWindowEvents(false);
+        usleep(1000);
+    }
+    EXPECT_TRUE(widget->isVisible());
+    StopListening(id);
+    DestroyWindow(window);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string folder = runtime && runtime[0] == '/' ? runtime : "/tmp";
+    unlink((folder + "/" + InstanceName(id) + ".lock").c_str());
+}
+
+// Without a runtime folder the lock goes into a folder of the user's own in the temporary folder,
+// never straight into it, where any user could take the name first.
+TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesInAPrivateFolder)
+{
+    namespace fs = std::filesystem;
+    TempFolder temporary;
+    Variable runtime("XDG_RUNTIME_DIR", nullptr);
+    Variable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    const std::string own = temporary.Utf8("VeskVosk-" + std::to_string(getuid()));
+    const std::string id = "vvtest-private-" + std::to_string(getpid());
+
+    EXPECT_EQ(GetInstanceFolder(), own);
+    EXPECT_EQ(ModeOf(own), 0700u);
+    EXPECT_TRUE(ClaimInstance(id));
+    EXPECT_TRUE(fs::exists(own + "/" + InstanceName(id) + ".lock"));
+    EXPECT_FALSE(fs::exists(temporary.Utf8(InstanceName(id) + ".lock")));
+}
+
+// A folder of that name that another user could have made or can reach is not used: this copy
+// runs unguarded rather than trust it.
+TEST(SingleInstance, PrivateFolderThatIsNotPrivateIsRefused)
+{
+    namespace fs = std::filesystem;
+    Variable runtime("XDG_RUNTIME_DIR", nullptr);
+    const std::string name = "VeskVosk-" + std::to_string(getuid());
+    const std::string id = "vvtest-refused-" + std::to_string(getpid());
+    struct Case {
+        const char* what;
+        void (*make)(const TempFolder& temporary, const std::string& name);
+    };
+    const Case cases[] = {
+        {"a link", [](const TempFolder& t, const std::string& n) {
+             fs::create_directory(t.Utf8("elsewhere"));
+             fs::create_directory_symlink(t.Utf8("elsewhere"), t.Utf8(n));
+         }},
+        {"open to others", [](const TempFolder& t, const std::string& n) {
+             fs::create_directory(t.Utf8(n));
+             chmod(t.Utf8(n).c_str(), 0755);
+         }},
+        {"a file", [](const TempFolder& t, const std::string& n) { t.WriteUtf8(n, "x"); }},
+        {"someone else's", [](const TempFolder& t, const std::string& n) {
+             fs::create_directory(t.Utf8(n));
+             chmod(t.Utf8(n).c_str(), 0700);
+             // Only the superuser can give a folder away; for anyone else it stays theirs.
+             if (chown(t.Utf8(n).c_str(), getuid() + 1, getgid()) != 0) {
+                 fs::remove(t.Utf8(n));
+                 fs::create_directory_symlink("/", t.Utf8(n));
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        TempFolder temporary;
+        Variable tmpdir("TMPDIR", temporary.Utf8().c_str());
+        c.make(temporary, name);
+        EXPECT_EQ(GetInstanceFolder(), "") << c.what;
+        EXPECT_TRUE(ClaimInstance(id)) << c.what;
+        EXPECT_FALSE(fs::exists(temporary.Utf8("elsewhere/" + InstanceName(id) + ".lock"))) << c.what;
+        EXPECT_FALSE(ListenForInstances(id, 0)) << c.what;
+    }
+}

@@ -1,0 +1,59 @@
+#include "platform/system/system_facts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace platform;
+
+TEST(SystemFacts, OsReleaseNamePrefersThePrettyName)
+{
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"NAME=\"Debian GNU/Linux\"\nVERSION=\"12 (bookworm)\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"NAME=Fedora\nVERSION=\"39 (Workstation Edition)\"\n", "Fedora 39 (Workstation Edition)"},
+        {"NAME='Arch Linux'\nID=arch\n", "Arch Linux"},
+        {"PRETTY_NAME=\"Say \\\"hi\\\"\"\r\nNAME=x\r\n", "Say \"hi\""},
+        {"# comment\nID=unknown\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseOsReleaseName(c.text), c.name) << c.text;
+    }
+}
+
+TEST(SystemFacts, ThisMachineDescribesItself)
+{
+    EXPECT_FALSE(GetOsName().empty());
+    const std::string detail = GetKernelDetail();
+    ASSERT_GE(detail.size(), 5u);
+    EXPECT_EQ(detail.front(), '(');
+    EXPECT_EQ(detail.back(), ')');
+    EXPECT_NE(detail.find(' '), std::string::npos) << detail;
+
+    const std::string versions = GetMediaStackVersions();
+    for (const char* part : {"SDL 2.", " / GStreamer 1.", " / Qt 6."}) {
+        EXPECT_NE(versions.find(part), std::string::npos) << versions;
+    }
+}
+
+TEST(SystemFacts, PhysicalMemoryMatchesTheKernelsOwnFigure)
+{
+    std::ifstream meminfo("/proc/meminfo");
+    std::string key;
+    uint64_t kib = 0;
+    while (meminfo >> key && key != "MemTotal:") {
+        meminfo.ignore(1 << 12, '\n');
+    }
+    ASSERT_TRUE(meminfo >> kib) << "no MemTotal in /proc/meminfo";
+    EXPECT_EQ(GetPhysicalMemoryBytes(), kib * 1024);
+}
+
+}  // namespace
