@@ -50,6 +50,7 @@ public:
         stack.clear();
         current = cScriptData();
         pending.clear();
+        resumeAtCallOfText = false;
     }
 
     bool Step() override
@@ -67,9 +68,11 @@ public:
                 return false;
             }
             // Text still pending in a called file goes on with the caller's lines: a called file
-            // may give the speaker and the voice, and its caller the body.
+            // may give the speaker and the voice, and its caller the body. The caller resumes at
+            // its call, which begins that text again.
             current = stack.back();
             stack.pop_back();
+            resumeAtCallOfText = resumeAtCallOfText || !pending.empty();
         }
         switch (line[0]) {
         case '\0':
@@ -81,7 +84,7 @@ public:
             return true;
         case '.': {
             const Location at = Here();
-            current.SetResumePoint();
+            SetResumePoint();
             return FlushThenRun(line, &impl::Command, at);
         }
         case '?': {
@@ -90,7 +93,7 @@ public:
         }
         default:
             if (pending.empty()) {
-                current.SetResumePoint();
+                SetResumePoint();
             } else {
                 pending += '\n';
             }
@@ -104,6 +107,7 @@ public:
     {
         if (loading) {
             pending.clear();
+            resumeAtCallOfText = false;
         }
         node.SerializeChild("Data", current);
         int32_t depth = static_cast<int32_t>(stack.size());
@@ -120,7 +124,7 @@ public:
         }
     }
 
-    bool IsResumeAtText() override { return IsTextLine(current.GetResumeLine()); }
+    bool IsResumeAtText() override { return resumeAtCallOfText || IsTextLine(current.GetResumeLine()); }
 
     const std::string& GetFault() override { return fault; }
 
@@ -135,6 +139,12 @@ private:
     };
 
     Location Here() const { return Location{current.GetFileName(), current.GetLine()}; }
+
+    void SetResumePoint()
+    {
+        current.SetResumePoint();
+        resumeAtCallOfText = false;
+    }
 
     // The line that ended a message runs once the message has been left, and only in the game it
     // belongs to: a game loaded, or the title restarted, while the message waited turned input
@@ -361,6 +371,7 @@ private:
     std::deque<cScriptData> stack;  // the files called from, bottom first
     cScriptData current;
     std::string pending;            // text lines not yet shown, joined by "\n"
+    bool resumeAtCallOfText = false;  // the resume point is the call of a file that began the text
     std::string fault;
 };
 

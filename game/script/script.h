@@ -20,8 +20,8 @@ public:
     virtual bool Step() = 0;
     // Exchanges the position with a slot's "Script" node.
     virtual void Serialize(cSave& node, bool loading) = 0;
-    // Whether the line a loaded game resumes at is a text line: a game restored from a slot
-    // saved now begins by showing that message again.
+    // Whether a game restored from a slot saved now begins by showing the message again: the
+    // line it resumes at is the message's text, or the call of the file that began that text.
     virtual bool IsResumeAtText() = 0;
     // What ended the run when it failed, in one line for a player or a game maker (CP932): the
     // start that found no file, or the file, the line and what went wrong. "" when no start or

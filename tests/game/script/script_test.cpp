@@ -370,6 +370,59 @@ TEST_F(ScriptTest, ALoadedGameReturnsToTheLabelsAndFilesItWasCalledFrom)
     EXPECT_EQ(kernel.calls, (std::vector<std::string>{"message |text||read", "s2 ", "after ", "back "}));
 }
 
+// What a slot saved at the first message says of it (the backlog keeps or drops its entry by it)
+// and what the game restored from the slot does must agree: it shows the message again or not.
+TEST_F(ScriptTest, ASlotSaysWhetherTheRestoredGameShowsItsMessageAgain)
+{
+    struct Case {
+        const char* what;
+        Files files;
+        bool again;
+    };
+    const Case cases[] = {
+        {"text ended by an empty line", {{"main.txt", ".a\none\n\n.after"}}, true},
+        {"text ended by a command", {{"main.txt", ".a\none\n.after"}}, false},
+        {"text a called file began, ended by an empty line",
+         {{"main.txt", ".CALL sub.txt\nHello.\n\n.after"}, {"sub.txt", "Kana : v001"}}, true},
+        {"text a called file began, ended by a command",
+         {{"main.txt", ".CALL sub.txt\nHello.\n.after"}, {"sub.txt", "Kana : v001"}}, false},
+        {"text two nested calls began",
+         {{"main.txt", ".CALL a.txt\nHello.\n\n.after"}, {"a.txt", ".CALL b.txt"}, {"b.txt", "Kana : v001"}}, true},
+        {"text within a called file", {{"main.txt", ".CALL sub.txt\n.after"}, {"sub.txt", ".a\nHello.\n\n"}}, true},
+    };
+    auto unmarked = [](const std::string& call) { return call.substr(0, call.rfind('|')); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        script->Stop();
+        cScriptLog::GlobalMap().clear();
+        kernel.calls.clear();
+        Put(c.files);
+        ASSERT_TRUE(script->Start("main.txt"));
+        cSave saved;
+        bool said = !c.again;
+        kernel.onMessage = [&] {
+            if (saved.GetData().children.empty()) {
+                said = script->IsResumeAtText();
+                script->Serialize(saved, false);
+            }
+        };
+        RunToEnd();
+        kernel.onMessage = nullptr;
+        ASSERT_FALSE(kernel.calls.empty());
+        const std::string message = kernel.calls[0].rfind("message ", 0) == 0 ? kernel.calls[0] : kernel.calls[1];
+        script->Stop();
+        saved.SetLoading(true);
+        script->Serialize(saved, true);
+        kernel.calls.clear();
+        RunToEnd();
+        const auto shown = std::find_if(kernel.calls.begin(), kernel.calls.end(),
+                                        [](const std::string& call) { return call.rfind("message ", 0) == 0; });
+        const bool shownAgain = shown != kernel.calls.end() && unmarked(*shown) == unmarked(message);
+        EXPECT_EQ(said, c.again);
+        EXPECT_EQ(shownAgain, c.again);
+    }
+}
+
 TEST_F(ScriptTest, PositionsAndStackSizesFromASlotAreBounded)
 {
     Put({{"main.txt", ".a\n.b"}});
