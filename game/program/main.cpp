@@ -16,6 +16,7 @@
 #include "game/script/script_log.h"
 #include "game/settings/option.h"
 #include "graphics/screen.h"
+#include "platform/files/file_system.h"
 #include "platform/files/program_location.h"
 #include "platform/system/end_signals.h"
 #include "platform/system/single_instance.h"
@@ -70,6 +71,9 @@ bool StartProgram()
     // The save folder follows the configured product id: what a run stopped part-way left there
     // goes, and the quick-save flag is first read from there.
     RemoveSaveLeftovers();
+    // Likewise beside the settings file; the staged copies there belong to an update the update
+    // program has yet to finish.
+    platform::RemoveLeftovers(GetDirectoryPart(cOption::GetSettingsPath()), platform::Leftovers::Replaced);
     RefreshQuickSave();
     LoadReadRecord();
     gOption.Load();

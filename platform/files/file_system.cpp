@@ -873,13 +873,14 @@ bool RemoveLeftovers(std::string_view engineFolder, Leftovers which)
     if (!dir) {
         return false;
     }
-    bool stagedOnly = which == Leftovers::Staged;
+    const bool staged = which != Leftovers::Replaced;
+    const bool replaced = which != Leftovers::Staged;
     int dirFd = dirfd(dir);
     bool removed = false;
     while (dirent* entry = readdir(dir)) {
         struct stat info;
         std::string_view name = entry->d_name;
-        if ((HasTemporaryForm(name, kStagedPrefix) || (!stagedOnly && HasTemporaryForm(name, kReplacePrefix))) &&
+        if (((staged && HasTemporaryForm(name, kStagedPrefix)) || (replaced && HasTemporaryForm(name, kReplacePrefix))) &&
             fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
             BeforeStep();
             removed = unlinkat(dirFd, entry->d_name, 0) == 0 || removed;

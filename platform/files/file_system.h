@@ -147,10 +147,9 @@ bool CopyOver(std::string_view from, std::string_view to);
 // The writers above keep their work under temporary names in the target's folder: ".vv", 16 hex
 // digits and ".tmp" for a Replace file, ".vvstage", 16 hex digits and ".tmp" for staged copies
 // and the second names of CopyOver. A writer stopped before it finished (a crash, a kill) leaves
-// its temporary behind. RemoveLeftovers removes the files of such names in one folder, of the
-// staged kind only or of both kinds; only while no writer is at work there. False when the folder
-// cannot be read.
-enum class Leftovers { Staged, All };
+// its temporary behind. RemoveLeftovers removes the files of such names in one folder, of one
+// kind or of both; only while no writer is at work there. False when the folder cannot be read.
+enum class Leftovers { Staged, Replaced, All };
 bool RemoveLeftovers(std::string_view engineFolder, Leftovers which);
 
 // Tests: hook runs before every change of the names in a folder (a temporary made, a rename, a

@@ -193,8 +193,9 @@ TEST(Program, ConfigurationFromAnyPackCountsAfterStartUp)
               kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 7}, {"UG002", 0}}));
 }
 
-// A run killed while it wrote left its temporaries in the save folder; the next start removes
-// them and nothing else.
+// A run killed while it wrote left its temporaries in the save folder and beside the settings
+// file; the next start removes them and nothing else. A staged copy beside the program belongs
+// to an update the update program finishes, and stays.
 TEST(Program, LeftoversOfAKilledRunGoAtTheNextStart)
 {
     gamebuilder::Game game;
@@ -203,11 +204,15 @@ TEST(Program, LeftoversOfAKilledRunGoAtTheNextStart)
     folder.Write("save/.vvstage0123456789abcdef.tmp", "half a quick save");
     folder.Write("save/.vvfedcba9876543210.tmp", "half a slot");
     folder.Write("save/quick1.sav", "kept");
+    folder.Write(".vv00112233445566ff.tmp", "half the settings");
+    folder.Write(".vvstage00112233445566ff.tmp", "an update's data file");
     GameProcess run(folder);
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_FALSE(folder.Exists("save/.vvstage0123456789abcdef.tmp"));
     EXPECT_FALSE(folder.Exists("save/.vvfedcba9876543210.tmp"));
     EXPECT_EQ(folder.Read("save/quick1.sav"), "kept");
+    EXPECT_FALSE(folder.Exists(".vv00112233445566ff.tmp"));
+    EXPECT_TRUE(folder.Exists(".vvstage00112233445566ff.tmp"));
 }
 
 // The record read at start-up takes the new runs in; entries of files not opened stay as read.

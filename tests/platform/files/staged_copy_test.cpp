@@ -190,7 +190,7 @@ TEST_F(StagedCopy, FinishCommitRenamesOnlyStagedCopiesBesideTheirTargets)
     EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"fresh", "new", "old", "other"}));
 }
 
-// Only files of the exact temporary forms go: the staged kind alone, or both kinds.
+// Only files of the exact temporary forms go: of one kind alone, or of both.
 TEST(Leftovers, OnlyTheWritersTemporariesAreRemoved)
 {
     TempFolder folder;
@@ -203,14 +203,25 @@ TEST(Leftovers, OnlyTheWritersTemporariesAreRemoved)
         folder.WriteUtf8(name, "kept");
     }
     fs::create_directories(folder.Utf8(".vvfedcba9876543210.tmp"));
-    folder.WriteUtf8(".vv0123456789abcdef.tmp", "replace");
-    folder.WriteUtf8(".vvstage0123456789abcdef.tmp", "staged");
+    const std::string replace = ".vv0123456789abcdef.tmp";
+    const std::string staged = ".vvstage0123456789abcdef.tmp";
+    auto write = [&] {
+        folder.WriteUtf8(replace, "replace");
+        folder.WriteUtf8(staged, "staged");
+    };
 
+    write();
     ASSERT_TRUE(platform::RemoveLeftovers(folder.Engine(), platform::Leftovers::Staged));
-    EXPECT_FALSE(fs::exists(folder.Utf8(".vvstage0123456789abcdef.tmp")));
-    EXPECT_TRUE(fs::exists(folder.Utf8(".vv0123456789abcdef.tmp")));
+    EXPECT_FALSE(fs::exists(folder.Utf8(staged)));
+    EXPECT_TRUE(fs::exists(folder.Utf8(replace)));
+    write();
+    ASSERT_TRUE(platform::RemoveLeftovers(folder.Engine(), platform::Leftovers::Replaced));
+    EXPECT_TRUE(fs::exists(folder.Utf8(staged)));
+    EXPECT_FALSE(fs::exists(folder.Utf8(replace)));
+    write();
     ASSERT_TRUE(platform::RemoveLeftovers(folder.Engine(), platform::Leftovers::All));
-    EXPECT_FALSE(fs::exists(folder.Utf8(".vv0123456789abcdef.tmp")));
+    EXPECT_FALSE(fs::exists(folder.Utf8(staged)));
+    EXPECT_FALSE(fs::exists(folder.Utf8(replace)));
     std::vector<std::string> kept = others;
     kept.push_back(".vvfedcba9876543210.tmp");
     std::sort(kept.begin(), kept.end());
