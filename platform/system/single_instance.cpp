@@ -8,11 +8,13 @@
 #include <QWidget>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
@@ -31,7 +33,7 @@ std::map<std::string, QLocalServer*>& Servers()
 std::string InstancePath(std::string_view productId, const char* suffix)
 {
     std::string folder = GetInstanceFolder();
-    return folder.empty() ? folder : folder + "/" + InstanceName(productId) + suffix;
+    return folder.empty() ? folder : folder + "/" + InstanceName(productId, folder) + suffix;
 }
 
 void BringForward(WindowId window)
@@ -50,13 +52,27 @@ void BringForward(WindowId window)
 
 }  // namespace
 
-std::string InstanceName(std::string_view productId)
+std::string InstanceName(std::string_view productId, std::string_view folder)
 {
     static const char digits[] = "0123456789abcdef";
-    std::string name = "VeskVosk-";
-    for (unsigned char c : productId) {
+    auto hex = [](std::string& name, unsigned char c) {
         name += digits[c >> 4];
         name += digits[c & 15];
+    };
+    std::string name = "VeskVosk-";
+    for (unsigned char c : productId) {
+        hex(name, c);
+    }
+    if (folder.size() + 1 + name.size() < sizeof(sockaddr_un::sun_path)) {
+        return name;
+    }
+    uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (unsigned char c : productId) {
+        hash = (hash ^ c) * 0x100000001b3ull;
+    }
+    name = "VeskVosk-#";
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        hex(name, static_cast<unsigned char>(hash >> shift));
     }
     return name;
 }

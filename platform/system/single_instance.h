@@ -10,8 +10,10 @@
 // its window forward and is expected to exit. Main thread only.
 namespace platform {
 
-// "VeskVosk-" followed by the id's bytes as lower-case hex.
-std::string InstanceName(std::string_view productId);
+// "VeskVosk-" followed by the id's bytes as lower-case hex. Where the socket of that name in
+// folder would pass the system's limit on socket paths (a long id), "VeskVosk-#" followed by 16
+// hex digits of a hash of the id instead.
+std::string InstanceName(std::string_view productId, std::string_view folder);
 
 // Where the locks and sockets live: $XDG_RUNTIME_DIR, else "VeskVosk-<user id>" in the temporary
 // folder ($TMPDIR or /tmp), made with mode 0700 when missing. "" when that one is a link, not a

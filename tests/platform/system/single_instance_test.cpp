@@ -50,44 +50,61 @@ mode_t ModeOf(const std::string& path)
 
 }  // namespace
 
-TEST(SingleInstance, NameIsTheProductIdInHex)
+TEST(SingleInstance, NameIsTheProductIdInHexOrAHashOfALongOne)
 {
-    EXPECT_EQ(InstanceName("ZEMBRAK"), "VeskVosk-5a454d4252414b");
-    EXPECT_EQ(InstanceName(std::string("\x82\xa0", 2)), "VeskVosk-82a0");
+    const std::string folder = "/run/user/1000";
+    EXPECT_EQ(InstanceName("ZEMBRAK", folder), "VeskVosk-5a454d4252414b");
+    EXPECT_EQ(InstanceName(std::string("\x82\xa0", 2), folder), "VeskVosk-82a0");
+    // The socket's whole path, its terminating zero included, must fit the system's 108 bytes:
+    // here 24 bytes and two for each byte of the id.
+    std::string hex41;
+    for (int i = 0; i < 41; ++i) {
+        hex41 += "61";
+    }
+    const std::string fits(41, 'a');
+    EXPECT_EQ(InstanceName(fits, folder), "VeskVosk-" + hex41);
+    const std::string hashed = InstanceName(fits + "a", folder);
+    EXPECT_EQ(hashed.size(), std::string("VeskVosk-#").size() + 16);
+    EXPECT_EQ(hashed.rfind("VeskVosk-#", 0), 0u);
+    EXPECT_EQ(hashed, InstanceName(fits + "a", folder));
+    EXPECT_NE(hashed, InstanceName(fits + "b", folder));
 }
 
-// Two claims in one process stand for two copies: the lock is per open file.
+// Two claims in one process stand for two copies: the lock is per open file. A long product id
+// works as a short one does.
 TEST(SingleInstance, SecondCopyIsRefusedAndBringsTheFirstForward)
 {
-    std::string id = "vvtest-" + std::to_string(getpid());
-    ASSERT_TRUE(ClaimInstance(id));
     WindowClass windowClass;
     windowClass.name = "SingleInstanceTest";
     windowClass.proc = &PlainProc;
     ASSERT_TRUE(RegisterWindowClass(windowClass));
-    CreateParams params;
-    params.className = "SingleInstanceTest";
-    params.style = kWsVisible | kWsCaption;
-    params.width = 100;
-    params.height = 100;
-    WindowId window = CreateWindow(params);
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(ListenForInstances(id, window));
-    QWidget* widget = GetWindowWidget(window);
-    widget->hide();
+    for (const std::string& id : {"vvtest-" + std::to_string(getpid()),
+                                  "vvtest-long-" + std::string(150, 'x') + std::to_string(getpid())}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(ClaimInstance(id));
+        CreateParams params;
+        params.className = "SingleInstanceTest";
+        params.style = kWsVisible | kWsCaption;
+        params.width = 100;
+        params.height = 100;
+        WindowId window = CreateWindow(params);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(ListenForInstances(id, window));
+        QWidget* widget = GetWindowWidget(window);
+        widget->hide();
 
-    EXPECT_FALSE(ClaimInstance(id));
-    // The request arrives through the event loop; a bounded number of rounds, no clock.
-    for (int round = 0; round < 1000 && !widget->isVisible(); ++round) {
-        ProcessWindowEvents(false);
-        usleep(1000);
+        EXPECT_FALSE(ClaimInstance(id));
+        // The request arrives through the event loop; a bounded number of rounds, no clock.
+        for (int round = 0; round < 1000 && !widget->isVisible(); ++round) {
+            ProcessWindowEvents(false);
+            usleep(1000);
+        }
+        EXPECT_TRUE(widget->isVisible());
+        StopListening(id);
+        DestroyWindow(window);
+        const std::string folder = GetInstanceFolder();
+        unlink((folder + "/" + InstanceName(id, folder) + ".lock").c_str());
     }
-    EXPECT_TRUE(widget->isVisible());
-    StopListening(id);
-    DestroyWindow(window);
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime && runtime[0] == '/' ? runtime : "/tmp";
-    unlink((folder + "/" + InstanceName(id) + ".lock").c_str());
 }
 
 // Without a runtime folder the lock goes into a folder of the user's own in the temporary folder,
@@ -104,8 +121,8 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesInAPrivateFolder)
     EXPECT_EQ(GetInstanceFolder(), own);
     EXPECT_EQ(ModeOf(own), 0700u);
     EXPECT_TRUE(ClaimInstance(id));
-    EXPECT_TRUE(fs::exists(own + "/" + InstanceName(id) + ".lock"));
-    EXPECT_FALSE(fs::exists(temporary.Utf8(InstanceName(id) + ".lock")));
+    EXPECT_TRUE(fs::exists(own + "/" + InstanceName(id, own) + ".lock"));
+    EXPECT_FALSE(fs::exists(temporary.Utf8(InstanceName(id, temporary.Utf8()) + ".lock")));
 }
 
 // A folder of that name that another user could have made or can reach is not used: this copy
@@ -146,7 +163,7 @@ TEST(SingleInstance, PrivateFolderThatIsNotPrivateIsRefused)
         c.make(temporary, name);
         EXPECT_EQ(GetInstanceFolder(), "") << c.what;
         EXPECT_TRUE(ClaimInstance(id)) << c.what;
-        EXPECT_FALSE(fs::exists(temporary.Utf8("elsewhere/" + InstanceName(id) + ".lock"))) << c.what;
+        EXPECT_FALSE(fs::exists(temporary.Utf8("elsewhere/" + InstanceName(id, temporary.Utf8("elsewhere")) + ".lock"))) << c.what;
         EXPECT_FALSE(ListenForInstances(id, 0)) << c.what;
     }
 }
