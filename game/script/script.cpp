@@ -295,7 +295,7 @@ private:
             return label.empty() || current.CallLabel(label.c_str());
         }
         if (stack.size() >= cScriptData::kMaxCallDepth) {
-            return current.ReportError(cScriptData::kCallTooDeep);
+            return current.ReportCallTooDeep();
         }
         stack.push_back(current);
         current = cScriptData();

@@ -158,7 +158,7 @@ bool cScriptData::Jump(const char* label)
 bool cScriptData::CallLabel(const char* label)
 {
     if (m_impl->returnStack.size() >= kMaxCallDepth) {
-        return ReportError(kCallTooDeep);
+        return ReportCallTooDeep();
     }
     int32_t from = m_impl->line;
     if (!Jump(label)) {
@@ -177,6 +177,12 @@ bool cScriptData::Return()
     m_impl->line = m_impl->returnStack.back();
     m_impl->returnStack.pop_back();
     return true;
+}
+
+bool cScriptData::ReportCallTooDeep()
+{
+    NoteScriptFault(StrFormat("calls nested deeper than %zu: a call that never returns", kMaxCallDepth));
+    return ReportError("呼び出しが深すぎる");
 }
 
 bool cScriptData::SkipBlock()

@@ -16,7 +16,6 @@ public:
     // nests its calls, so passing it is a script calling itself without end. Within what a slot
     // can hold.
     static constexpr size_t kMaxCallDepth = 1000;
-    static constexpr const char* kCallTooDeep = "呼び出しが深すぎる";
 
     cScriptData();
     ~cScriptData();
@@ -52,6 +51,8 @@ public:
     bool CallLabel(const char* label);
     // Back to the line of the latest label call; false when none is open.
     bool Return();
+    // A call that would pass kMaxCallDepth, noted as the fault and reported; false.
+    bool ReportCallTooDeep();
     // Skips one line, or one braced block with the blocks nested in it.
     bool SkipBlock();
     // Moves past the next "END" line or the next "CASE" line holding value; braced blocks are

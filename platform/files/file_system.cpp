@@ -330,15 +330,13 @@ bool WriteAll(int fd, const char* data, size_t n)
 // when any step fails.
 bool CopyBeside(const std::string& from, const std::string& to, std::optional<mode_t> mode, std::string& temporary)
 {
-    // A pipe or device at from would block the open or never end.
-    int source = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info;
+    int source = OpenRegularFile(from, O_RDONLY, &info);
     if (source < 0) {
         return false;
     }
-    struct stat info;
-    int copy = -1;
-    bool ok = fstat(source, &info) == 0 && S_ISREG(info.st_mode) &&
-              (copy = CreateTemporaryBeside(to, temporary, TemporaryKind::Staged)) >= 0;
+    int copy = CreateTemporaryBeside(to, temporary, TemporaryKind::Staged);
+    bool ok = copy >= 0;
     char buffer[65536];
     while (ok) {
         ssize_t got = read(source, buffer, sizeof(buffer));
@@ -429,6 +427,18 @@ bool ToEnginePath(std::string_view utf8Path, std::string& out)
         start = end + 1;
     }
     return true;
+}
+
+int OpenRegularFile(const std::string& nativePath, int flags, struct stat* info)
+{
+    struct stat own;
+    struct stat& status = info ? *info : own;
+    int fd = open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 PathKind GetPathKind(std::string_view enginePath)

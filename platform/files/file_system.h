@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 // Files and folders under engine paths: CP932 bytes with '\' (or '/') separators, where a
 // leading separator marks an absolute Linux path and any other path is relative to the current
 // folder. Each component is converted to UTF-8 and looked up on disk: the exact name first, else
@@ -20,6 +22,11 @@ bool TranslatePath(std::string_view enginePath, std::string& out);
 // The engine form of a UTF-8 path ('\' separators, a leading '\' when absolute). False when a
 // component cannot be converted.
 bool ToEnginePath(std::string_view utf8Path, std::string& out);
+
+// Opens the regular file at a UTF-8 path with open's flags (close-on-exec added), never waiting
+// on a pipe or a device: -1 when it cannot be opened or is no regular file. info, when given,
+// receives the file's status.
+int OpenRegularFile(const std::string& nativePath, int flags, struct stat* info = nullptr);
 
 enum class PathKind { Missing, File, Directory };
 

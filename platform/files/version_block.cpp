@@ -1,9 +1,9 @@
 #include "platform/files/version_block.h"
 
+#include "platform/files/file_system.h"
 #include "platform/text/cp932_bytes.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,18 +149,6 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int fd;
 };
-
-// A program file is a regular file; a pipe would block the open and a device never end.
-int OpenRegularFile(const std::string& nativePath, int flags)
-{
-    int fd = open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    struct stat info;
-    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 bool ReadAt(int fd, uint8_t* buffer, size_t n, uint64_t offset, size_t& got)
 {

@@ -404,12 +404,8 @@ void FollowFocus()
     }
     following = QCoreApplication::instance();
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [] {
-        std::vector<WindowId> ids;
-        for (const auto& [id, record] : GetHost().windows) {
-            ids.push_back(id);
-        }
         // A procedure may destroy windows while it is told.
-        for (WindowId id : ids) {
+        for (WindowId id : ListTopLevelWindows()) {
             if (WindowRecord* record = Find(id)) {
                 record->widget->TellActivation();
             }

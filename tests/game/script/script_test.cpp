@@ -350,6 +350,8 @@ TEST_F(ScriptTest, CallsNestDownToTheLimitAndOneDeeperEndsTheRun)
         EXPECT_LT(RunToEnd(20 * limit), 20 * limit) << "the run has ended";
         EXPECT_EQ(kernel.variables["n"], std::min(c.calls, limit) + 1);
         EXPECT_EQ(std::count(kernel.calls.begin(), kernel.calls.end(), "last "), c.ends);
+        EXPECT_EQ(script->GetFault().find("calls nested deeper than") != std::string::npos, c.ends == 0)
+            << script->GetFault();
     }
 }
 
