@@ -142,7 +142,8 @@ bool cKernelView::impl::CmdMeter(const char* argument)
 {
     cCustomBox* box = cCustomBox::Instance();
     const bool ready = box->Update();
-    const char* word = ViewTokens(argument).Get(0);
+    const cParams tokens = ViewTokens(argument);
+    const char* word = tokens.Get(0);
     if (StrEqualNoCase(word, "on") || StrEqualNoCase(word, "off")) {
         meterVisible = StrEqualNoCase(word, "on") ? 1 : 0;
         box->SetVisible(meterVisible != 0);

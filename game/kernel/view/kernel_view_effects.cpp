@@ -139,7 +139,8 @@ bool cKernelView::impl::CmdFade(const char* argument)
 
 bool cKernelView::impl::CmdShake(const char* argument)
 {
-    const char* word = ViewTokens(argument).Get(0);
+    const cParams tokens = ViewTokens(argument);
+    const char* word = tokens.Get(0);
     const cShakeKind* kind = kShakes;
     while (kind->word && !StrEqualNoCase(word, kind->word)) {
         ++kind;
