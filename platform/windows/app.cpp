@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include <clocale>
+#include <csignal>
 
 namespace platform {
 
@@ -18,6 +19,20 @@ QApplication* application = nullptr;
 int defaultArgc = 1;
 char defaultName[] = "VeskVosk";
 char* defaultArgv[] = {defaultName, nullptr};
+
+void OnBrokenPipe(int) {}
+
+// A write to a pipe whose reader has gone (standard error of a launcher that closed it) fails
+// instead of ending the program, which still has its data to write. A handler of its own rather
+// than ignoring the signal: the programs this one starts get the default back.
+void KeepBrokenPipesFromEnding()
+{
+    struct sigaction action {};
+    action.sa_handler = OnBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
 
 }  // namespace
 
@@ -31,6 +46,7 @@ void StartApplication(int& argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    KeepBrokenPipesFromEnding();
     application = new QApplication(argc, argv);
     // The engine never runs Qt's own loop; its windows close only when the engine says so.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -89,9 +89,11 @@ public:
 
     // input: the text of the input script ("" runs without one); wrapper: a program, with its
     // arguments, that the program is started under (found through PATH); settings: "NAME=value"
-    // entries of the environment in place of those set here.
+    // entries of the environment in place of those set here; errorFd: where standard error goes
+    // instead of the file ErrorOutput reads.
     explicit GameProcess(const GameFolder& game, const std::string& input = {},
-                         std::vector<std::string> wrapper = {}, const std::vector<std::string>& settings = {})
+                         std::vector<std::string> wrapper = {}, const std::vector<std::string>& settings = {},
+                         int errorFd = -1)
     {
         std::vector<std::string> variables;
         for (char** entry = environ; *entry; ++entry) {
@@ -129,8 +131,12 @@ public:
         errorPath = game.Path("stderr.txt");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        if (errorFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         // The program takes its folder from the path it was started by, not from the current one.
         if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
             ADD_FAILURE() << "cannot start " << argv[0];

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -75,6 +77,26 @@ TEST(Program, ScriptErrorEndsTheRunCleanly)
     // The failing line was delivered, and the run stops there.
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
     EXPECT_EQ(run.ErrorOutput(), "VeskVosk: script error in _start.txt, line 2: unknown command: .nosuchword\n");
+}
+
+// Standard error a pipe whose reader has gone (a launcher that closed it): telling the error
+// fails, and the run still ends with its records written.
+TEST(Program, ScriptErrorToAClosedPipeStillLeavesTheRecords)
+{
+    gamebuilder::Game game = DeclaredGame();
+    game.Script("_start.txt",
+                "?$count = 1\n"
+                ".nosuchword\n");
+    GameFolder folder(game);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    GameProcess run(folder, {}, {}, {}, ends[1]);
+    close(ends[1]);
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/global.dat"),
+              kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 1}, {"UG002", 0}}));
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
 }
 
 TEST(Program, MissingStartScriptShutsDownAtOnce)
