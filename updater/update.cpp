@@ -93,27 +93,29 @@ bool PrepareUpdate(cUpdater& updater)
     return true;
 }
 
-bool InstallNewFiles(cUpdater& updater)
+platform::CommitOutcome InstallNewFiles(cUpdater& updater)
 {
     if (updater.installFolder.empty()) {
-        return false;
+        return platform::CommitOutcome::NothingReplaced;
     }
     BuildPaths(updater);
     platform::StagedCopy executable;
     platform::StagedCopy data;
-    return executable.Stage(updater.sourceExecutable, updater.targetExecutable) &&
-           data.Stage(updater.sourceData, updater.targetData) &&
-           platform::StagedCopy::CommitTogether({&executable, &data}, JoinPath(updater.installFolder, kJournalName));
+    if (!executable.Stage(updater.sourceExecutable, updater.targetExecutable) ||
+        !data.Stage(updater.sourceData, updater.targetData)) {
+        return platform::CommitOutcome::NothingReplaced;
+    }
+    return platform::StagedCopy::CommitTogether({&executable, &data}, JoinPath(updater.installFolder, kJournalName));
 }
 
-bool ApplyUpdate(cUpdater& updater)
+platform::CommitOutcome ApplyUpdate(cUpdater& updater)
 {
     if (updater.installFolder.empty()) {
-        return false;
+        return platform::CommitOutcome::NothingReplaced;
     }
-    bool copied = InstallNewFiles(updater);
+    platform::CommitOutcome outcome = InstallNewFiles(updater);
     PrepareUpdate(updater);
-    return copied;
+    return outcome;
 }
 
 bool FinishInterruptedUpdate(cUpdater& updater)
@@ -122,9 +124,13 @@ bool FinishInterruptedUpdate(cUpdater& updater)
         return false;
     }
     BuildPaths(updater);
-    bool finished = platform::StagedCopy::FinishCommit(JoinPath(updater.installFolder, kJournalName));
-    for (const std::string& target : {updater.targetExecutable, updater.targetData}) {
-        platform::RemoveLeftovers(GetDirectoryPart(target), platform::Leftovers::Staged);
+    const std::string journal = JoinPath(updater.installFolder, kJournalName);
+    bool finished = platform::StagedCopy::FinishCommit(journal);
+    // While the journal stands, the copies it names wait there for the next try.
+    if (!FileExists(journal)) {
+        for (const std::string& target : {updater.targetExecutable, updater.targetData}) {
+            platform::RemoveLeftovers(GetDirectoryPart(target), platform::Leftovers::Staged);
+        }
     }
     return finished;
 }

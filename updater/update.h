@@ -1,5 +1,6 @@
 #pragma once
 #include "foundation/path.h"
+#include "platform/files/file_system.h"
 #include "updater/gui.h"
 
 #include <string>
@@ -35,14 +36,16 @@ bool PrepareUpdate(cUpdater& updater);
 // Copies the new executable and data file over the installed ones: both are written beside their
 // targets first, and only when both are complete are they put in place, each keeping the mode of
 // the file it replaces. A journal in the install folder names both while they are renamed, so an
-// update stopped between the two renames is finished by FinishInterruptedUpdate at the next start;
-// until then the new program stands beside the old data file. False when there is no install
-// folder or either copy could not be made (nothing was replaced then) or put in place.
-bool InstallNewFiles(cUpdater& updater);
+// update stopped between the two renames, or whose second rename failed, is finished by
+// FinishInterruptedUpdate at the next start; until then the new program stands beside the old
+// data file (Unfinished). NothingReplaced when there is no install folder or either copy could
+// not be made or put in place first.
+platform::CommitOutcome InstallNewFiles(cUpdater& updater);
 // InstallNewFiles, then the report is written again.
-bool ApplyUpdate(cUpdater& updater);
+platform::CommitOutcome ApplyUpdate(cUpdater& updater);
 
 // What an update stopped part-way (a crash, a kill) left in the install folder: the copies of one
-// stopped between its renames are put in place, and copies never put in place are removed.
-// False when there is no install folder or copies the journal names could not be put in place.
+// stopped between its renames are put in place, and copies never put in place are removed. False
+// when there is no install folder or copies the journal names could not be put in place: those
+// copies and the journal stay for the next start.
 bool FinishInterruptedUpdate(cUpdater& updater);

@@ -19,6 +19,17 @@ constexpr uint32_t kWindowStyle = platform::kWsPopup | platform::kWsCaption | pl
 
 cUpdater* current = nullptr;
 
+const char* OutcomeText(platform::CommitOutcome outcome)
+{
+    switch (outcome) {
+    case platform::CommitOutcome::Complete: return "更新しました";
+    case platform::CommitOutcome::NothingReplaced: return "更新できませんでした";
+    case platform::CommitOutcome::Unfinished: break;
+    }
+    // The new program stands beside the old data file; the next start puts the rest in place.
+    return "更新を最後まで行えませんでした。\nこのプログラムをもう一度起動すると、残りの更新を行います。";
+}
+
 }  // namespace
 
 platform::WindowId CreateUpdaterWindow(cUpdater& updater)
@@ -104,8 +115,7 @@ void OnCommand(platform::WindowId window, uint16_t id)
         if (current->installFolder.empty()) {
             return;
         }
-        bool updated = ApplyUpdate(*current);
-        platform::MessageBox(window, updated ? "更新しました" : "更新できませんでした", "Vesk! Vosk!", platform::kMbOk);
+        platform::MessageBox(window, OutcomeText(ApplyUpdate(*current)), "Vesk! Vosk!", platform::kMbOk);
         platform::PostMessage(window, platform::kWmClose, 0, 0);
     } else if (id == kCancelButtonId) {
         platform::PostMessage(window, platform::kWmClose, 0, 0);

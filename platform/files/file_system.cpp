@@ -294,15 +294,29 @@ void SyncFolderOf(const std::string& path)
     }
 }
 
-// Puts temporary in target's place and makes that last; the temporary goes when it cannot.
-bool RenameOver(std::string& temporary, const std::string& target)
+// Puts temporary in target's place and makes that last; the temporary stays when it cannot.
+bool RenameInPlace(const std::string& temporary, const std::string& target)
 {
     BeforeStep();
-    bool ok = rename(temporary.c_str(), target.c_str()) == 0;
-    if (ok) {
-        SyncFolderOf(target);
-        ForgetParentOf(target);
-    } else {
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    // Where both names are already links of one file (a rotation stopped after its second name
+    // was made), rename succeeds without doing anything: the temporary name goes by itself.
+    struct stat left;
+    if (lstat(temporary.c_str(), &left) == 0) {
+        unlink(temporary.c_str());
+    }
+    SyncFolderOf(target);
+    ForgetParentOf(target);
+    return true;
+}
+
+// RenameInPlace; the temporary goes when it cannot be put in place.
+bool RenameOver(std::string& temporary, const std::string& target)
+{
+    bool ok = RenameInPlace(temporary, target);
+    if (!ok) {
         unlink(temporary.c_str());
     }
     temporary.clear();
@@ -778,7 +792,7 @@ void StagedCopy::Discard()
     target.clear();
 }
 
-bool StagedCopy::CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal)
+CommitOutcome StagedCopy::CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal)
 {
     // Each copy's temporary and target, UTF-8 paths each ended by a NUL.
     std::string pairs;
@@ -788,19 +802,33 @@ bool StagedCopy::CommitTogether(std::initializer_list<StagedCopy*> copies, std::
         pairs.append(copy->temporary).append(1, '\0').append(copy->target).append(1, '\0');
     }
     StagedCopy record;
-    bool committed = staged && record.Stage(journal, pairs.data(), pairs.size()) && record.Commit();
-    // After a failed rename the later copies stay where they were.
+    const bool journaled = staged && record.Stage(journal, pairs.data(), pairs.size()) && record.Commit();
+    size_t placed = 0;
+    bool stopped = !journaled;
     for (StagedCopy* copy : copies) {
-        if (committed) {
-            committed = copy->Commit();
+        if (!stopped && RenameInPlace(copy->temporary, copy->target)) {
+            ++placed;
         } else {
-            copy->Discard();
+            stopped = true;
+            if (placed == 0) {
+                copy->Discard();
+            }
         }
+        // Once a copy stands, the journal names those still to come: they stay for FinishCommit.
+        copy->temporary.clear();
+        copy->target.clear();
     }
-    if (staged) {
+    if (placed == copies.size()) {
         RemoveFile(journal);
+        return CommitOutcome::Complete;
     }
-    return committed;
+    if (placed == 0) {
+        if (journaled) {
+            RemoveFile(journal);
+        }
+        return CommitOutcome::NothingReplaced;
+    }
+    return CommitOutcome::Unfinished;
 }
 
 bool StagedCopy::FinishCommit(std::string_view journalPath)
@@ -824,6 +852,7 @@ bool StagedCopy::FinishCommit(std::string_view journalPath)
     }
     close(fd);
     bool finished = readable;
+    bool retry = false;
     for (size_t at = 0; readable && at < pairs.size();) {
         size_t end = pairs.find('\0', at);
         size_t next = end == std::string::npos ? end : pairs.find('\0', end + 1);
@@ -843,13 +872,17 @@ bool StagedCopy::FinishCommit(std::string_view journalPath)
             continue;
         }
         struct stat copy;
-        if (lstat(temporary.c_str(), &copy) == 0 && S_ISREG(copy.st_mode)) {
-            finished = RenameOver(temporary, target) && finished;
+        if (lstat(temporary.c_str(), &copy) == 0 && S_ISREG(copy.st_mode) && !RenameInPlace(temporary, target)) {
+            finished = false;
+            retry = true;
         }
     }
-    BeforeStep();
-    unlink(journal.c_str());
-    ForgetParentOf(journal);
+    // The journal stays while a copy it names could not be put in place, for the next try.
+    if (!retry) {
+        BeforeStep();
+        unlink(journal.c_str());
+        ForgetParentOf(journal);
+    }
     return finished;
 }
 

@@ -106,6 +106,13 @@ private:
 // The whole of data as the new contents of path, through a Replace file.
 bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size);
 
+// How far committing several copies together got.
+enum class CommitOutcome {
+    Complete,         // every copy stands
+    NothingReplaced,  // every target is as it was
+    Unfinished,       // some stand; the rest wait in the journal for StagedCopy::FinishCommit
+};
+
 // A copy of a regular file, or given bytes, written beside the file it is to replace and put in
 // its place only by Commit, so several files can be made ready before any of them changes. A
 // copy takes the mode of the file it replaces (the source's when there is none); a symbolic link
@@ -132,12 +139,14 @@ public:
     // engine path journal names every copy and its target and stands on the disk; then the copies
     // are renamed in order; then the journal goes. A run stopped before the journal stood has
     // replaced nothing; one stopped after it is finished by FinishCommit (the next start must
-    // call it before anything else touches those folders). False, committing nothing, when a copy
-    // is not staged or the journal cannot be written; false too when a rename fails (the copies
-    // before it stay in place). Every copy is discarded or committed afterwards.
-    static bool CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal);
+    // call it before anything else touches those folders). Nothing is replaced, and every copy is
+    // discarded, when a copy is not staged, the journal cannot be written or the first rename
+    // fails. When a later rename fails, the copies put in place stay, and so do the journal and
+    // the copies still to come, for FinishCommit. Every copy is released afterwards.
+    static CommitOutcome CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal);
     // Puts in place every copy a journal left by CommitTogether names that is still there, then
-    // removes the journal. True when there was no journal, or every copy it named stands now.
+    // removes the journal. True when there was no journal, or every copy it named stands now. A
+    // copy that cannot be renamed stays, and so does the journal, for the next call.
     static bool FinishCommit(std::string_view journal);
 
 private:

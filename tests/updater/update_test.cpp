@@ -3,6 +3,7 @@
 #include "updater/updater_window.h"
 
 #include "platform/dialogs/message_box.h"
+#include "platform/files/file_system.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/window_host.h"
 
@@ -127,7 +128,7 @@ TEST_F(Updater, VersionsAreShownNotCompared)
     WriteWithMode(folder, "update/data/VeskVosk", ProgramBytes("0.90", "older program"), 0644);
     ASSERT_TRUE(PrepareUpdate(updater));
     EXPECT_EQ(Lines(Report())[3], "\tVersion: 1.00 → 0.90");
-    ASSERT_TRUE(ApplyUpdate(updater));
+    ASSERT_EQ(ApplyUpdate(updater), platform::CommitOutcome::Complete);
     EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("0.90", "older program"));
 }
 
@@ -135,7 +136,7 @@ TEST_F(Updater, UpdateReplacesBothFilesKeepingTheirModesAndReportsTheNewState)
 {
     Open(true);
     ASSERT_TRUE(PrepareUpdate(updater));
-    ASSERT_TRUE(ApplyUpdate(updater));
+    ASSERT_EQ(ApplyUpdate(updater), platform::CommitOutcome::Complete);
     EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.01", "new program"));
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "new data");
     EXPECT_EQ(ModeOf(fixture->InstalledProgram()), 0755u);
@@ -148,7 +149,7 @@ TEST_F(Updater, UpdateReplacesBothFilesKeepingTheirModesAndReportsTheNewState)
 TEST_F(Updater, FirstDataFileTakesTheModeOfItsSource)
 {
     Open(false);
-    ASSERT_TRUE(ApplyUpdate(updater));
+    ASSERT_EQ(ApplyUpdate(updater), platform::CommitOutcome::Complete);
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "new data");
     EXPECT_EQ(ModeOf(fixture->InstalledData()), 0644u);
     EXPECT_EQ(Lines(Report())[6], "\tversion 1.01: 更新済");
@@ -159,7 +160,7 @@ TEST_F(Updater, FailingCopyReplacesNothingAndStillRefreshesTheReport)
     Open(false);
     updater.report.SetText("before");
     std::filesystem::remove(fixture->NewData());
-    EXPECT_FALSE(ApplyUpdate(updater));
+    EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
     EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
     EXPECT_FALSE(std::filesystem::exists(fixture->InstalledData()));
     EXPECT_EQ(CountEntries(folder.Utf8("game")), 2);
@@ -174,7 +175,7 @@ TEST_F(Updater, FullDiskWhileCopyingLeavesTheOldFilesWhole)
     WriteWithMode(folder, "update/data/fixpak.dat", big, 0644);
     {
         FileSizeLimit limit(64 * 1024);
-        EXPECT_FALSE(ApplyUpdate(updater));
+        EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
     }
     EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "old data");
@@ -187,7 +188,7 @@ TEST_F(Updater, CopyOfTheProgramOntoItselfIsRefused)
     // The new files' own folder chosen as the install folder: the program is its own source.
     std::filesystem::create_directories(folder.Utf8("update/data/data"));
     SetInstallFolder(updater, folder.Engine("update\\data"));
-    EXPECT_FALSE(ApplyUpdate(updater));
+    EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
     EXPECT_EQ(folder.ReadUtf8("update/data/VeskVosk"), ProgramBytes("1.01", "new program"));
     EXPECT_EQ(CountEntries(folder.Utf8("update/data/data")), 0);
 }
@@ -239,7 +240,7 @@ TEST(InterruptedUpdate, TheNextStartLeavesBothFilesOldOrBothNew)
         cUpdater updater;
         updater.programFolder = folder.Engine("update");
         SetInstallFolder(updater, folder.Engine("game"));
-        finished = RunKilledAtStep(step, [&] { return InstallNewFiles(updater); });
+        finished = RunKilledAtStep(step, [&] { return InstallNewFiles(updater) == platform::CommitOutcome::Complete; });
         EXPECT_TRUE(FinishInterruptedUpdate(updater)) << "after a kill at step " << step;
         const std::string program = folder.ReadUtf8("game/VeskVosk");
         const std::string data = folder.ReadUtf8("game/data/fixpak.dat");
@@ -252,6 +253,54 @@ TEST(InterruptedUpdate, TheNextStartLeavesBothFilesOldOrBothNew)
         EXPECT_EQ(SortedNames(folder.Utf8("game/data")), std::vector<std::string>{"fixpak.dat"})
             << "after a kill at step " << step;
     }
+}
+
+// The data file's place taken by a folder just before its rename: the new program already
+// stands, so the update cannot be undone; it is finished by a later start instead.
+const std::string* blockedData = nullptr;
+const std::string* placedProgram = nullptr;
+
+void BlockTheDataFileOnceTheProgramStands()
+{
+    if (std::filesystem::is_regular_file(*blockedData) &&
+        UpdateFixture::Read(*placedProgram) == ProgramBytes("1.01", "new program")) {
+        std::filesystem::remove(*blockedData);
+        std::filesystem::create_directory(*blockedData);
+    }
+}
+
+TEST_F(Updater, FailedSecondRenameLeavesTheRestForTheNextStartAndSaysSo)
+{
+    Open(true);
+    const std::string data = fixture->InstalledData();
+    const std::string program = fixture->InstalledProgram();
+    blockedData = &data;
+    placedProgram = &program;
+    TempFolder logs;
+    platform::SetMessageBoxLog(logs.Utf8("boxes.txt"));
+    platform::QueueMessageBoxAnswer(platform::kIdOk);
+    platform::SetFileStepHookForTest(BlockTheDataFileOnceTheProgramStands);
+    platform::SendMessage(window, platform::kWmCommand, kUpdateButtonId, 0);
+    platform::SetFileStepHookForTest(nullptr);
+    platform::SetMessageBoxLog("");
+    // The log is UTF-8.
+    EXPECT_EQ(logs.ReadUtf8("boxes.txt"),
+              reinterpret_cast<const char*>(
+                  u8"Vesk! Vosk!\t更新を最後まで行えませんでした。\nこのプログラムをもう一度起動すると、残りの更新を行います。\n"));
+    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.01", "new program"));
+    // The journal and the data file's copy stay, also through a start that still cannot finish.
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_TRUE(std::filesystem::exists(folder.Utf8("game/.vvupdate.journal"))) << "start " << start;
+        EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 2) << "start " << start;
+        if (start == 0) {
+            EXPECT_FALSE(FinishInterruptedUpdate(updater));
+        }
+    }
+    std::filesystem::remove(data);
+    EXPECT_TRUE(FinishInterruptedUpdate(updater));
+    EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "new data");
+    EXPECT_EQ(SortedNames(folder.Utf8("game")), (std::vector<std::string>{"VeskVosk", "data"}));
+    EXPECT_EQ(SortedNames(folder.Utf8("game/data")), std::vector<std::string>{"fixpak.dat"});
 }
 
 TEST_F(Updater, UpdateButtonWithoutInstallFolderDoesNothing)

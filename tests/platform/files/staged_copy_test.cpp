@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -146,6 +147,16 @@ TEST_F(StagedCopy, CopyOverReplacesTheTargetAndKeepsTheSource)
     ASSERT_TRUE(platform::CopyOver(folder.Engine("new"), folder.Engine("fresh")));
     EXPECT_EQ(folder.ReadUtf8("fresh"), "new bytes");
     EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"fresh", "new", "old"}));
+}
+
+// A rotation stopped after its second name was made leaves two names of one file; renaming one
+// over the other changes nothing, and the name made on the way must still go.
+TEST_F(StagedCopy, CopyOverOntoASecondNameOfTheSameFileLeavesNothingBehind)
+{
+    ASSERT_EQ(link(folder.Utf8("new").c_str(), folder.Utf8("second").c_str()), 0);
+    ASSERT_TRUE(platform::CopyOver(folder.Engine("new"), folder.Engine("second")));
+    EXPECT_EQ(folder.ReadUtf8("second"), "new bytes");
+    EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"new", "old", "second"}));
 }
 
 TEST_F(StagedCopy, CopyOverTakesOnlyRegularFiles)
