@@ -20,18 +20,20 @@ int defaultArgc = 1;
 char defaultName[] = "VeskVosk";
 char* defaultArgv[] = {defaultName, nullptr};
 
-void OnBrokenPipe(int) {}
+void OnFailedWrite(int) {}
 
-// A write to a pipe whose reader has gone (standard error of a launcher that closed it) fails
-// instead of ending the program, which still has its data to write. A handler of its own rather
-// than ignoring the signal: the programs this one starts get the default back.
-void KeepBrokenPipesFromEnding()
+// A write to a pipe whose reader has gone (standard error of a launcher that closed it), or past
+// the size a file may grow to (a log that filled it), fails instead of ending the program, which
+// still has its data to write. A handler of its own rather than ignoring the signals: the
+// programs this one starts get the default back.
+void KeepFailedWritesFromEnding()
 {
     struct sigaction action {};
-    action.sa_handler = OnBrokenPipe;
+    action.sa_handler = OnFailedWrite;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGPIPE, &action, nullptr);
+    sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace
@@ -46,7 +48,7 @@ void StartApplication(int& argc, char** argv)
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    KeepBrokenPipesFromEnding();
+    KeepFailedWritesFromEnding();
     application = new QApplication(argc, argv);
     // The engine never runs Qt's own loop; its windows close only when the engine says so.
     QApplication::setQuitOnLastWindowClosed(false);

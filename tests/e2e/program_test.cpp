@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,24 +81,37 @@ TEST(Program, ScriptErrorEndsTheRunCleanly)
     EXPECT_EQ(run.ErrorOutput(), "VeskVosk: script error in _start.txt, line 2: unknown command: .nosuchword\n");
 }
 
-// Standard error a pipe whose reader has gone (a launcher that closed it): telling the error
-// fails, and the run still ends with its records written.
-TEST(Program, ScriptErrorToAClosedPipeStillLeavesTheRecords)
+// Standard error that cannot take the error's line: a pipe whose reader has gone (a launcher
+// that closed it), or a log at the size the process may write. Telling the error fails, and the
+// run still ends with its records written.
+TEST(Program, ScriptErrorThatCannotBeToldStillLeavesTheRecords)
 {
     gamebuilder::Game game = DeclaredGame();
     game.Script("_start.txt",
                 "?$count = 1\n"
                 ".nosuchword\n");
-    GameFolder folder(game);
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    close(ends[0]);
-    GameProcess run(folder, {}, {}, {}, ends[1]);
-    close(ends[1]);
-    EXPECT_EQ(run.Wait(), 0);
-    EXPECT_EQ(folder.Read("save/global.dat"),
-              kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 1}, {"UG002", 0}}));
-    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+    constexpr size_t kLimitBytes = 512;  // one block of the shell's ulimit -f
+    for (bool pipeToNowhere : {true, false}) {
+        SCOPED_TRACE(pipeToNowhere ? "closed pipe" : "full log");
+        GameFolder folder(game);
+        int ends[2] = {-1, -1};
+        std::vector<std::string> wrapper;
+        if (pipeToNowhere) {
+            ASSERT_EQ(pipe(ends), 0);
+            close(ends[0]);
+        } else {
+            folder.Write("full.log", std::string(kLimitBytes, '.'));
+            ends[1] = open(folder.Path("full.log").c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(ends[1], 0);
+            wrapper = {"sh", "-c", "ulimit -f 1 && exec \"$0\""};
+        }
+        GameProcess run(folder, {}, wrapper, {}, ends[1]);
+        close(ends[1]);
+        EXPECT_EQ(run.Wait(), 0);
+        EXPECT_EQ(folder.Read("save/global.dat"),
+                  kGlobalSignature + IntNode({{"FG003", 1}, {"FG004", 0}, {"UG001", 1}, {"UG002", 0}}));
+        EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+    }
 }
 
 TEST(Program, MissingStartScriptShutsDownAtOnce)
