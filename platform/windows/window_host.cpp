@@ -8,6 +8,7 @@
 #include "platform/windows/program_icon.h"
 #include "platform/windows/virtual_keys.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -151,6 +152,12 @@ public:
             activeTold = now;
             SendMessage(id, kWmActivate, now ? kWaActive : kWaInactive, 0);
         }
+        // Nor has an inactive window the focus, though Qt tells the window nothing when its menu
+        // bar held the keyboard as the window system took the focus away. An open menu may hold
+        // the window system's focus itself.
+        if (!now && isWindow() && !QApplication::activePopupWidget()) {
+            TellFocus(false);
+        }
     }
 
 protected:
@@ -216,13 +223,18 @@ protected:
         }
     }
 
-    void focusInEvent(QFocusEvent*) override { SendMessage(id, kWmSetFocus, 0, 0); }
+    // A menu takes the keyboard while it is open, and the menu bar while keys move through it,
+    // but the window keeps its focus, as on Windows, where menus never take it: Qt's moves of
+    // the focus into them and back are not the window's.
+    void focusInEvent(QFocusEvent*) override { TellFocus(true); }
 
-    void focusOutEvent(QFocusEvent*) override
+    void focusOutEvent(QFocusEvent* event) override
     {
         // Key releases that happen elsewhere never reach this window.
         GetHost().keys.fill(false);
-        SendMessage(id, kWmKillFocus, 0, 0);
+        if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::MenuBarFocusReason) {
+            TellFocus(false);
+        }
     }
 
     void keyPressEvent(QKeyEvent* event) override { PostKey(event, true); }
@@ -249,6 +261,14 @@ protected:
     }
 
 private:
+    void TellFocus(bool now)
+    {
+        if (now != focusTold) {
+            focusTold = now;
+            SendMessage(id, now ? kWmSetFocus : kWmKillFocus, 0, 0);
+        }
+    }
+
     void PostKey(QKeyEvent* event, bool down)
     {
         uint32_t key = VirtualKeyFromQt(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
@@ -300,7 +320,8 @@ private:
 
     const WindowId id;
     int32_t wheelRemainder = 0;
-    bool activeTold = false;  // the state the procedure was last told
+    bool activeTold = false;  // the states the procedure was last told
+    bool focusTold = false;
 };
 
 QRect ClientRect(const WindowRecord& record)

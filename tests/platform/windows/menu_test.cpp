@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,20 +33,48 @@ LResult KeepingProc(WindowId window, uint32_t message, WParam wparam, LParam lpa
     return DefWindowProc(window, message, wparam, lparam);
 }
 
-WindowId MakeWindow(int32_t width, int32_t height)
+// The strip of a full-screen window: a bare window owned by another that hides as it loses the
+// focus.
+LResult StripProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
 {
-    if (!IsWindowClassRegistered("MenuTestWindow")) {
+    received.push_back(Message{window, message, wparam, lparam});
+    if (message == kWmKillFocus) {
+        ShowWindow(window, kSwHide);
+    }
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+WindowId MakeWindowOfClass(const char* className, WindowProc proc, uint32_t style, int32_t width, int32_t height,
+                           WindowId owner = 0)
+{
+    if (!IsWindowClassRegistered(className)) {
         WindowClass windowClass;
-        windowClass.name = "MenuTestWindow";
-        windowClass.proc = &KeepingProc;
+        windowClass.name = className;
+        windowClass.proc = proc;
         EXPECT_TRUE(RegisterWindowClass(windowClass));
     }
     CreateParams params;
-    params.className = "MenuTestWindow";
-    params.style = kWsVisible | kWsCaption | kWsSysMenu;
+    params.className = className;
+    params.style = style;
     params.width = width;
     params.height = height;
+    params.parent = owner;
     return CreateWindow(params);
+}
+
+WindowId MakeWindow(int32_t width, int32_t height)
+{
+    return MakeWindowOfClass("MenuTestWindow", &KeepingProc, kWsVisible | kWsCaption | kWsSysMenu, width, height);
+}
+
+WindowId MakeStrip(WindowId owner, int32_t width, int32_t height)
+{
+    return MakeWindowOfClass("MenuTestStrip", &StripProc, kWsVisible | kWsPopup, width, height, owner);
+}
+
+bool Told(uint32_t message)
+{
+    return std::any_of(received.begin(), received.end(), [message](const Message& m) { return m.message == message; });
 }
 
 // Runs the queue and keeps the messages; what the window procedure saw of them is in received.
@@ -139,6 +170,49 @@ TEST(Menu, BarSitsAboveTheClientAreaAndPostsChoices)
     EXPECT_EQ(height, 200 + barHeight);
     DestroyMenu(bar);
     DestroyWindow(window);
+}
+
+// The strip has the focus from the click on its bar; the menu the click opens takes the keyboard
+// but not the focus, as menus on Windows never do, so the strip stays under its menu. It hides
+// when the focus really goes.
+TEST(Menu, MenuOfABarLeavesTheWindowItsFocus)
+{
+    WindowId owner = MakeWindow(320, 200);
+    WindowId strip = MakeStrip(owner, 320, GetMenuBarHeight());
+    MenuId popup = 0;
+    MenuId bar = MakeBar(popup);
+    ASSERT_TRUE(SetMenu(strip, bar));
+    QWidget* widget = GetWindowWidget(strip);
+    widget->activateWindow();
+    widget->setFocus(Qt::MouseFocusReason);
+    DrainQueue();
+    ASSERT_TRUE(widget->hasFocus());
+
+    received.clear();
+    auto* qbar = widget->findChild<QMenuBar*>();
+    ASSERT_NE(qbar, nullptr);
+    QMenu* file = qbar->actions()[0]->menu();
+    qbar->setActiveAction(qbar->actions()[0]);
+    DrainQueue();
+    ASSERT_TRUE(file->isVisible());
+    EXPECT_TRUE(IsWindowVisible(strip));
+    EXPECT_FALSE(Told(kWmKillFocus));
+    // Escape closes the menu and leaves the bar taking keys, the strip's own child.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &escape);
+    DrainQueue();
+    ASSERT_FALSE(file->isVisible());
+    EXPECT_TRUE(IsWindowVisible(strip));
+    EXPECT_FALSE(Told(kWmKillFocus));
+    EXPECT_FALSE(Told(kWmSetFocus)) << "the focus never left";
+    ASSERT_TRUE(qbar->hasFocus());
+
+    GetWindowWidget(owner)->activateWindow();
+    DrainQueue();
+    EXPECT_TRUE(Told(kWmKillFocus));
+    EXPECT_FALSE(IsWindowVisible(strip));
+    DestroyMenu(bar);
+    DestroyWindow(owner);
 }
 
 TEST(Menu, QueuedChoicesAnswerPopUpsAndMessageBoxes)
