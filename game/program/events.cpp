@@ -1,5 +1,6 @@
 #include "game/program/events.h"
 
+#include "foundation/debug_log.h"
 #include "foundation/path.h"
 #include "foundation/system.h"
 #include "foundation/timer.h"
@@ -13,10 +14,12 @@
 #include "game/settings/settings_dialog.h"
 #include "graphics/screen.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/files/file_system.h"
 #include "platform/input_script/input_script.h"
 #include "platform/media/clock.h"
 #include "platform/media/joystick.h"
 #include "platform/system/shell.h"
+#include "platform/text/codepage.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/pointer.h"
 #include "platform/windows/virtual_keys.h"
@@ -433,7 +436,7 @@ private:
             platform::OpenDocument(kHomePage);
             return true;
         case HELP:
-            platform::OpenDocument(JoinPath(GetModuleDirectory(), kHelpFile).c_str());
+            OpenHelp();
             platform::Sleep(10);
             return true;
         case SCREENMODE:
@@ -447,6 +450,24 @@ private:
         }
         default: return false;
         }
+    }
+
+    // A desktop without a program for web pages opens nothing: the player hears of it, and the
+    // terminal learns which page it was.
+    void OpenHelp()
+    {
+        const std::string page = JoinPath(GetModuleDirectory(), kHelpFile);
+        if (platform::OpenDocument(page.c_str())) {
+            return;
+        }
+        std::string native;
+        std::string shown;
+        if (!platform::TranslatePath(page, native) || !platform::Utf8ToCp932(native, shown)) {
+            shown = page;
+        }
+        Tell("the desktop has no program to open the help page " + shown);
+        ShowCursor(true);
+        platform::MessageBox(MainHandle(), "ヘルプを開くプログラムが見つかりません。", kCaption, platform::kMbOk);
     }
 
     int8_t command = 0;

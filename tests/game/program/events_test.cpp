@@ -16,6 +16,7 @@
 #include "platform/media/joystick.h"
 #include "platform/media/movie_player.h"
 #include "platform/media/test_movie.h"
+#include "platform/system/shell.h"
 #include "platform/windows/full_screen.h"
 #include "platform/windows/menu.h"
 #include "platform/windows/message_loop.h"
@@ -266,6 +267,47 @@ TEST_F(Events, PopUpMenuChoiceArrivesInTheNextFrame)
     ASSERT_TRUE(platform::SendScriptClick(window, 10, 10, 1));
     EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
     EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+}
+
+namespace {
+
+// The desktop stand-in of the help test: whether it opens anything, and what it was asked to open.
+bool desktopOpens = false;
+std::string askedToOpen;
+
+}  // namespace
+
+// F1 asks the desktop to open the help page. Where it has no program for it, the player is told
+// in a message box and the terminal names the page; where it opens the page, nothing is said.
+TEST_F(Events, HelpThatTheDesktopCannotOpenIsToldToThePlayerAndOnStandardError)
+{
+    platform::SetOpenDocumentHook([](const std::string& url) {
+        askedToOpen = url;
+        return desktopOpens;
+    });
+    platform::SetMessageBoxLog(folder.Utf8("boxes.txt"));
+    for (bool opens : {true, false}) {
+        desktopOpens = opens;
+        askedToOpen.clear();
+        if (!opens) {
+            platform::QueueMessageBoxAnswer(platform::kIdOk);
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Key(GAMEMODE_MESSAGE, "F1"), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(askedToOpen.rfind("file:///", 0), 0u) << askedToOpen;
+        ASSERT_TRUE(askedToOpen.ends_with("/Help/index.htm")) << askedToOpen;
+        if (opens) {
+            EXPECT_EQ(said, "");
+            EXPECT_FALSE(std::filesystem::exists(folder.Utf8("boxes.txt")));
+        } else {
+            EXPECT_EQ(said, "VeskVosk: the desktop has no program to open the help page " + askedToOpen.substr(7) + "\n");
+            EXPECT_EQ(folder.ReadUtf8("boxes.txt"),
+                      "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"ヘルプを開くプログラムが見つかりません。")) + "\n");
+        }
+    }
+    platform::SetMessageBoxLog("");
+    platform::SetOpenDocumentHook(nullptr);
 }
 
 TEST_F(Events, AnsweringNoOrCancelLeavesTheGameWhereItWas)
