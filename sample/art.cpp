@@ -286,6 +286,48 @@ Picture Room()
     return room;
 }
 
+Picture Kitchen()
+{
+    Picture kitchen(kScreenW, kScreenH);
+    kitchen.Gradient(0, 0, kScreenW, 380, Colour::Rgb(0x6A5440), Colour::Rgb(0x4A3A2C));
+    // Floor boards.
+    kitchen.Gradient(0, 380, kScreenW, kScreenH - 380, Colour::Rgb(0x654630), Colour::Rgb(0x3A2818));
+    for (int32_t y = 380; y < kScreenH; y += 34) {
+        kitchen.Fill(0, y, kScreenW, 2, Colour::Rgb(0x2E1E12));
+    }
+    // A window onto the night sky and the moon, with its frame and cross bars.
+    const Picture night = Hill(Time::Night);
+    kitchen.Fill(536, 66, 228, 188, Colour::Rgb(0x2A1C12));
+    for (int32_t y = 0; y < 172; ++y) {
+        for (int32_t x = 0; x < 212; ++x) {
+            kitchen.Set(544 + x, 74 + y, night.At(560 + x, 40 + y));
+        }
+    }
+    kitchen.Fill(648, 74, 4, 172, Colour::Rgb(0x2A1C12)).Fill(544, 158, 212, 4, Colour::Rgb(0x2A1C12));
+    // A shelf of jars, and the counter under the window with its cupboard doors.
+    kitchen.Fill(30, 120, 300, 10, Colour::Rgb(0x2E2016));
+    const Colour jars[] = {Colour::Rgb(0xC8A050), Colour::Rgb(0x80A070), Colour::Rgb(0xB06050), Colour::Rgb(0x7080B0)};
+    for (int i = 0; i < 6; ++i) {
+        const double x = 60 + i * 46;
+        FillEllipse(kitchen, x, 96, 16, 24, Colour{jars[i % 4].r, jars[i % 4].g, jars[i % 4].b, 220});
+        kitchen.Fill(int32_t(x - 10), 68, 20, 8, Colour::Rgb(0x5A4030));
+    }
+    kitchen.Fill(540, 280, 250, 16, Colour::Rgb(0x8A7058)).Fill(550, 296, 230, 130, Colour::Rgb(0x5A4232));
+    for (int i = 0; i < 2; ++i) {
+        kitchen.Frame(564 + i * 108, 308, 96, 106, 3, Colour::Rgb(0x3A2A1E));
+    }
+    // The table with the cup of tea nobody drank, and the pot beside it, above where the message
+    // window lies.
+    kitchen.Fill(60, 340, 14, 100, Colour::Rgb(0x4A3020)).Fill(266, 340, 14, 100, Colour::Rgb(0x4A3020));
+    FillEllipse(kitchen, 170, 330, 130, 28, Colour::Rgb(0x7A5434));
+    FillEllipse(kitchen, 130, 324, 30, 8, Colour::Rgb(0xE8E4DC));
+    kitchen.Gradient(116, 298, 28, 26, Colour::Rgb(0xF4F0E8), Colour::Rgb(0xC8C0B4));
+    FillEllipse(kitchen, 130, 299, 14, 4, Colour::Rgb(0x9A5A2A));
+    FillEllipse(kitchen, 220, 306, 28, 24, Colour::Rgb(0x6A8AA8));
+    FillEllipse(kitchen, 220, 280, 8, 5, Colour::Rgb(0x4A6A88));
+    return kitchen;
+}
+
 fixtures::TextStyle TitleText(int32_t height, Colour colour)
 {
     fixtures::TextStyle style;

@@ -37,6 +37,8 @@ enum class Time { Day, Evening, Night };
 Picture Hill(Time time, int32_t width = kScreenW, int32_t height = kScreenH);
 // The observatory's room with shelves and a lamp (opaque, for a 24-bit file).
 Picture Room();
+// The observatory's kitchen at night: a window, a counter, and a table with a cup of tea (opaque).
+Picture Kitchen();
 // A full-screen picture with the title of the game written over the night hill.
 Picture Title(std::string_view name);
 // A dark screen with the maker's name.

@@ -127,6 +127,7 @@ void AddPictures(Game& game)
     game.Image("img/bg_extra.png", ExtrasBackdrop()).In(kSystemPack);
     game.Image("img/bg_hill_day.png", Hill(Time::Day)).In(kSystemPack);
     game.Image("img/bg_room.bmp", Room()).In(kSystemPack);
+    game.Image("img/bg_kitchen.png", Kitchen()).In(kSystemPack);
     game.Image("img/ch_miroha.psd", kFigureW, kFigureH, FigureLayers(Girl::Miroha, Mood::Calm)).In(kSystemPack);
     game.Image("img/ch_nowa.png", Figure(Girl::Nowa, Mood::Calm)).In(kSystemPack);
     game.Image("img/ch_yosera.png", Figure(Girl::Yosera, Mood::Smile)).In(kSystemPack);

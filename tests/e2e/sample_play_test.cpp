@@ -4,27 +4,16 @@
 // Each step waits for the poll of the loop that should read it (the title menu, a message, the
 // save screen, a choice, the map), so the run does not depend on how fast the machine is.
 #include "e2e/game_process.h"
-#include "foundation/stream.h"
+#include "e2e/sample_frames.h"
 #include "game/state_bytes.h"
-#include "graphics/decoders/image_loader.h"
-#include "graphics/image.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #ifdef VV_SAMPLE_GAME
 namespace {
 
-// Fast text and no screen effects, movies skipped; the pointer put on the first spot of each
-// choice, map and image menu, which also tells the script that such a box is up.
-const char* const kSettings =
-    "[VIEW]\r\nSpeedReaded=4\r\nSpeedNoReaded=4\r\nNoEffect=1\r\nAutoCursor=1\r\nSafeSkip=0\r\nKeepSkip=1\r\n"
-    "SkipMovie=1\r\n";
-
-// Await lines name the game's modes by number: 1 the title and image menus, the save screen,
-// the rooms, credits and the script's own polls; 2 a message; 3 a choice; 4 the map.
 // $F: the folder of the pictures; $G: the game folder. Points are the sample's buttons: the title
 // menu's rows, the save screen's slot 00, the items of the menu, the extras menu's rooms and the
 // message window's QUIT button.
@@ -134,14 +123,6 @@ await poll 2
 0 click 757 436
 )";
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 // The extras menu's buttons along its bottom row.
 struct Room {
     const char* name;
@@ -162,47 +143,6 @@ std::string RoomVisits()
     return lines;
 }
 
-// A grabbed frame, 3 or 4 bytes a pixel.
-struct Frame {
-    cImage image;
-    bool ok = false;
-
-    explicit Frame(std::string bytes)
-    {
-        cStream stream(bytes.data(), uint32_t(bytes.size()));
-        ok = !bytes.empty() && ReadImage(stream, image) && image.GetPixels() != nullptr;
-    }
-    const uint8_t* Pixel(int32_t x, int32_t y) const
-    {
-        const int32_t stride = image.GetByteSize() / image.GetHeight();
-        return image.GetPixels() + int64_t(y) * stride + int64_t(x) * image.GetChannels();
-    }
-};
-
-struct Rect {
-    int32_t x, y, w, h;
-};
-
-// The share of the rectangle's pixels whose colour differs between the two frames.
-double Changed(const Frame& a, const Frame& b, Rect r)
-{
-    int64_t changed = 0;
-    for (int32_t y = r.y; y < r.y + r.h; ++y) {
-        for (int32_t x = r.x; x < r.x + r.w; ++x) {
-            const uint8_t* p = a.Pixel(x, y);
-            const uint8_t* q = b.Pixel(x, y);
-            for (int c = 0; c < 3; ++c) {
-                if (std::abs(p[c] - q[c]) > 8) {
-                    ++changed;
-                    break;
-                }
-            }
-        }
-    }
-    return double(changed) / double(int64_t(r.w) * r.h);
-}
-
-constexpr Rect kWhole{0, 0, 800, 600};
 constexpr Rect kMessageText{40, 460, 720, 130};  // the message window below its buttons
 constexpr Rect kExtraRow{312, 438, 176, 40};      // the title menu's row that the ending opens
 constexpr Rect kSlot00{470, 70, 300, 38};
@@ -210,7 +150,7 @@ constexpr Rect kSlot00{470, 70, 300, 38};
 TEST(SamplePlay, FromTheTitleToTheCreditsAndBackWithASaveAndALoad)
 {
     GameFolder game{std::filesystem::path(VV_SAMPLE_GAME)};
-    game.Write("VeskVosk.ini", kSettings);
+    game.Write("VeskVosk.ini", kSampleSettings);
     std::filesystem::create_directories(game.Path("frames"));
     const std::string script =
         Replaced(Replaced(Replaced(kPlay, "$ROOMS", RoomVisits()), "$F", game.Path("frames")), "$G", game.Path());
@@ -231,12 +171,12 @@ TEST(SamplePlay, FromTheTitleToTheCreditsAndBackWithASaveAndALoad)
     const Frame title = frame("title.png");
     const Frame message = frame("message.png");
     // Each screen shows something of its own.
-    EXPECT_GT(Changed(title, message, kWhole), 0.5);
-    EXPECT_GT(Changed(message, frame("save.png"), kWhole), 0.5);
-    EXPECT_GT(Changed(message, frame("choice.png"), kWhole), 0.1);
-    EXPECT_GT(Changed(frame("extras.png"), frame("room_cg.png"), kWhole), 0.1);
-    EXPECT_GT(Changed(frame("room_cg.png"), frame("room_music.png"), kWhole), 0.1);
-    EXPECT_GT(Changed(frame("map.png"), frame("credits.png"), kWhole), 0.5);
+    EXPECT_GT(Changed(title, message, kWholeFrame), 0.5);
+    EXPECT_GT(Changed(message, frame("save.png"), kWholeFrame), 0.5);
+    EXPECT_GT(Changed(message, frame("choice.png"), kWholeFrame), 0.1);
+    EXPECT_GT(Changed(frame("extras.png"), frame("room_cg.png"), kWholeFrame), 0.1);
+    EXPECT_GT(Changed(frame("room_cg.png"), frame("room_music.png"), kWholeFrame), 0.1);
+    EXPECT_GT(Changed(frame("map.png"), frame("credits.png"), kWholeFrame), 0.5);
     // Slot 00 shows its date once saved.
     EXPECT_GT(Changed(frame("save.png"), frame("saved.png"), kSlot00), 0.02);
     // The ending opened the extras: their row appears in the title menu.
