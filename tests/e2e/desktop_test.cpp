@@ -28,6 +28,9 @@ std::string Count(int32_t count)
     return kGlobalSignature + IntNode({{"UG001", count}});
 }
 
+// The line the input script logs for the close question (UTF-8).
+const std::string kQuitQuestion = "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"終了しますか？")) + "\n";
+
 // Text at once and no cross-fades, so one Return moves on from a message.
 void ShowTextAtOnce(const GameFolder& folder)
 {
@@ -55,11 +58,22 @@ const char* const kWaitingScript = "?$count = 1\n"      // 0
                                    ".wait 100000\n"     // 1
                                    "?$count = 2\n";     // 2
 
-// The picture the input script writes once the program waits in its frame loop: the sign that
-// it runs there.
-std::string WaitThenGrab(const GameFolder& folder)
+// The mark the input script touches once the program waits in its frame loop: the sign that it
+// runs there.
+std::string WaitThenMark(const GameFolder& folder)
 {
-    return "await poll 1\nawait poll 1\n0 grab " + folder.Path("waiting.png") + "\n";
+    return "await poll 1\nawait poll 1\n0 touch " + folder.Path("waiting") + "\n";
+}
+
+// The close question, logged and declined, and then the mark "looped". A script that never waits
+// handles its window's events only between its lines, and a step or an await's look never runs in
+// the round of events that set it going: the touch of "round" comes a round after the answer was
+// seen, the mark a round after that, so by the mark the loop has run two more lines at least.
+std::string DeclineTheCloseThenMarkTheLoop(const GameFolder& folder)
+{
+    return "boxes " + folder.Path("boxes.txt") + "\nanswer no\n200 close\n"
+           "await file " + folder.Path("boxes.txt") + "\n1 touch " + folder.Path("round") + "\n"
+           "await file " + folder.Path("round") + "\n0 touch " + folder.Path("looped") + "\n";
 }
 
 class EndSignal : public testing::TestWithParam<int> {};
@@ -69,8 +83,8 @@ class EndSignal : public testing::TestWithParam<int> {};
 TEST_P(EndSignal, EndsTheRunAsAQuitDoes)
 {
     GameFolder folder(CountingGame(kWaitingScript));
-    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\n" + WaitThenGrab(folder));
-    ASSERT_TRUE(WaitForFile(folder, "waiting.png"));
+    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\n" + WaitThenMark(folder));
+    ASSERT_TRUE(WaitForContent(folder, "waiting", ""));
     run.Signal(GetParam());
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_FALSE(folder.Exists("boxes.txt"));
@@ -85,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, EndSignal, testing::Values(SIGTERM, SIGINT, SI
 TEST(Desktop, EndSignalClosesAnOpenQuestion)
 {
     GameFolder folder(CountingGame(kWaitingScript));
-    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\n" + WaitThenGrab(folder) + "+0 close\n");
-    ASSERT_TRUE(WaitForFile(folder, "boxes.txt"));
+    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\n" + WaitThenMark(folder) + "+0 close\n");
+    ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestion));
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
@@ -102,11 +116,9 @@ TEST(Desktop, ScriptThatNeverWaitsStillAnswers)
                               "?n = n + 1\n"      // 1
                               ".JUMP #loop\n");   // 2
     GameFolder folder(game);
-    const std::string question =
-        "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"終了しますか？")) + "\n";
-    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\nanswer no\n200 close\n");
-    ASSERT_TRUE(WaitForFile(folder, "boxes.txt"));
-    EXPECT_EQ(folder.Read("boxes.txt"), question);
+    GameProcess run(folder, DeclineTheCloseThenMarkTheLoop(folder));
+    ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestion)) << folder.Read("boxes.txt");
+    ASSERT_TRUE(WaitForContent(folder, "looped", ""));
     EXPECT_TRUE(run.IsRunning());
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
@@ -120,8 +132,8 @@ TEST(Desktop, EndSignalWritesTheGlobalsOfAScriptThatNeverWaits)
     GameFolder folder(CountingGame("#loop\n"
                                    "?$count = $count + 1\n"
                                    ".JUMP #loop\n"));
-    GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\nanswer no\n200 close\n");
-    ASSERT_TRUE(WaitForFile(folder, "boxes.txt"));
+    GameProcess run(folder, DeclineTheCloseThenMarkTheLoop(folder));
+    ASSERT_TRUE(WaitForContent(folder, "looped", ""));
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
     // Signature, one int entry "UG001", then its value.

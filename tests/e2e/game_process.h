@@ -215,11 +215,13 @@ private:
     std::string errorPath;
 };
 
-// Polls until a file exists, within the run's bound; false when it never appears.
-inline bool WaitForFile(const GameFolder& game, const std::string& relative)
+// Polls, within the run's bound, until the file holds exactly the bytes wanted (a mark the input
+// script touches: the empty file); false when it never does. A file the program writes exists
+// before its bytes do, so its existence alone tells nothing.
+inline bool WaitForContent(const GameFolder& game, const std::string& relative, const std::string& wanted)
 {
     const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
-    while (!game.Exists(relative)) {
+    while (!game.Exists(relative) || game.Read(relative) != wanted) {
         if (MonotonicSeconds() > deadline) {
             return false;
         }

@@ -43,7 +43,7 @@ TEST(Player, MessageWaitsAndTheChoiceAnswersWithTheRowClicked)
     const std::string secondRow =
         std::to_string(rows->x + rows->picture.Width() / 2) + " " + std::to_string(rows->y + rows->picture.Height() * 3 / 4);
     GameFolder folder(game);
-    std::string input = "500 key Insert shift\n+300 move " + secondRow + "\n";
+    std::string input = "await poll 2\n0 key Insert shift\n+300 move " + secondRow + "\n";
     for (int click = 0; click < 8; ++click) {
         input += "+300 click " + secondRow + "\n";
     }

@@ -274,8 +274,8 @@ TEST(RunLoop, SecondCopyHandsOverToTheFirst)
     GameFolder first(game);
     GameFolder second(game);
     GameProcess running(first);
-    // The first copy has claimed the product once it has run its first line.
-    ASSERT_TRUE(WaitForFile(first, "save/global.dat"));
+    // The first copy has claimed the product once its first line has counted.
+    ASSERT_TRUE(WaitForContent(first, "save/global.dat", GlobalData(1, 0)));
     GameProcess later(second);
     EXPECT_EQ(later.Wait(), 0);
     EXPECT_EQ(later.ErrorOutput(),
