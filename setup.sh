@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential g++ cmake ninja-build pkg-config git
-  # windows, menus, dialogs, clipboard; Qt's own dialog texts in Japanese
-  qt6-base-dev qt6-translations-l10n
+  # windows, menus, dialogs, clipboard; Qt's own dialog texts and the names of file types in Japanese
+  qt6-base-dev qt6-translations-l10n shared-mime-info
   # glyphs and font lookup
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   # sound and joystick

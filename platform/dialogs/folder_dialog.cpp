@@ -1,5 +1,6 @@
 #include "platform/dialogs/folder_dialog.h"
 
+#include "platform/dialogs/japanese_file_list.h"
 #include "platform/files/file_system.h"
 #include "platform/text/qt_convert.h"
 #include "platform/windows/app.h"
@@ -39,6 +40,7 @@ public:
     FolderDialog(QWidget* parent, const FolderFilter& acceptable) : QFileDialog(parent), acceptable(acceptable)
     {
         setOption(QFileDialog::DontUseNativeDialog);
+        UseJapaneseFileList(*this);
         setOption(QFileDialog::ShowDirsOnly);
         setFileMode(QFileDialog::Directory);
         if (auto* box = findChild<QDialogButtonBox*>()) {

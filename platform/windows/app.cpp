@@ -1,11 +1,9 @@
 #include "platform/windows/app.h"
 
+#include "platform/windows/japanese_texts.h"
 #include "platform/windows/window_host.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include <clocale>
 #include <csignal>
@@ -54,12 +52,7 @@ void StartApplication(int& argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     // QApplication adopts the user's locale; number formatting must stay the C one.
     std::setlocale(LC_NUMERIC, "C");
-    // The game speaks Japanese, and so do Qt's own dialogs, whatever the user's locale.
-    auto* translator = new QTranslator(application);
-    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    }
+    SpeakJapanese();
 }
 
 void EnsureApplication()

@@ -1,18 +1,22 @@
 #include "platform/dialogs/file_dialog.h"
 
+#include "platform/files/file_system.h"
 #include "platform/text/codepage.h"
 
 #include "application_end.h"
+#include "platform/file_list_rows.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QTimer>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -195,4 +199,22 @@ TEST_F(FileDialog, SpeaksJapanese)
         EXPECT_EQ(dialog.labelText(QFileDialog::Accept), QStringLiteral("開く(&O)"));
         EXPECT_EQ(dialog.labelText(QFileDialog::Reject), QStringLiteral("キャンセル"));
     });
+}
+
+// Under an English or C locale (the tests run under C) the file list is Japanese all the same:
+// the kinds of a folder and of a text file, and sizes and dates in Japanese form.
+TEST_F(FileDialog, FileListSpeaksJapaneseWhateverTheLocale)
+{
+    folder.WriteUtf8("note.txt", "abc");
+    const int64_t when = QDateTime(QDate(2024, 3, 5), QTime(7, 8)).toSecsSinceEpoch() * 1000000000;
+    ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("note.txt"), when));
+    ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("sub"), when));
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
+    record.filter = std::string("Text\0*.txt\0\0", 12);
+    std::map<std::string, std::vector<std::string>> rows;
+    Show(false, record, [&](QFileDialog& dialog) { rows = ReadFileList(dialog, {"sub", "note.txt"}); });
+    ASSERT_EQ(rows.size(), 2u);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(rows["sub"], Texts({"", "フォルダ", "2024/03/05 7:08"}));
+    EXPECT_EQ(rows["note.txt"], Texts({"3 バイト", "平文テキストドキュメント", "2024/03/05 7:08"}));
 }

@@ -3,11 +3,13 @@
 #include "platform/files/file_system.h"
 
 #include "application_end.h"
+#include "platform/file_list_rows.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
@@ -114,3 +116,21 @@ TEST_F(FolderDialog, QueuedAnswersAreTakenInOrderThroughTheFilter)
 }
 
 }  // namespace
+
+// The folder list is Japanese whatever the locale, as the file dialog's is.
+TEST_F(FolderDialog, FolderListSpeaksJapaneseWhateverTheLocale)
+{
+    const int64_t when = QDateTime(QDate(2024, 3, 5), QTime(7, 8)).toSecsSinceEpoch() * 1000000000;
+    ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("game"), when));
+    std::map<std::string, std::vector<std::string>> rows;
+    std::string chosen;
+    Browse(
+        [&](QFileDialog& dialog, QPushButton&) {
+            dialog.setDirectory(QString::fromStdString(folder.Utf8()));
+            rows = ReadFileList(dialog, {"game"});
+            dialog.reject();
+        },
+        chosen);
+    ASSERT_EQ(rows.count("game"), 1u);
+    EXPECT_EQ(rows["game"], std::vector<std::string>({"", "フォルダ", "2024/03/05 7:08"}));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class QFileDialog;
+
+namespace platform {
+
+// Has the file list of one of Qt's own file dialogs write sizes and dates in the default
+// locale's forms (Japanese, see SpeakJapanese): Qt writes them in the locale of the user's
+// environment instead. The dialog owns what this adds; call it before the dialog shows.
+void UseJapaneseFileList(QFileDialog& dialog);
+
+}  // namespace platform
