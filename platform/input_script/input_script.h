@@ -39,9 +39,11 @@
 // before it ran (or its part of the script began) instead, and the step also waits until the
 // program has since looked for input and found none eight times: it has taken the messages of
 // the step before and settled in the loop that waits for the player. A chain of such steps
-// reaches the program one at a time, however slowly it runs. Points are in client (game)
-// coordinates, and a click lands on the control under the point when there is one. A path runs
-// to the end of its line, blanks inside it included. Key names:
+// reaches the program one at a time, however slowly it runs. A step of a time above 0 and an
+// await's look at its condition never run in the round of event handling that set them going,
+// however long they have been due. Points are in client (game) coordinates, and a click lands
+// on the control under the point when there is one. A path runs to the end of its line, blanks
+// inside it included. Key names:
 // Return Space Escape Backspace Tab Home End PageUp PageDown Insert Delete Left Right Up Down
 // Apps Shift Control Alt F1..F12 A..Z 0..9 Numpad0..Numpad9 NumpadMultiply NumpadAdd
 // NumpadSubtract NumpadDecimal NumpadDivide.

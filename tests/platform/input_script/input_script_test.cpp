@@ -261,6 +261,24 @@ TEST_F(InputScript, AwaitFileWaitsForTheFileAndChainsWithOtherAwaits)
     EXPECT_TRUE(RunUntil([&] { return Exists("after.png"); }));
 }
 
+// However long they have been due, a timed step and an await's look never run in the round of
+// event handling that set them going: a program that handles its events only between pieces of
+// other work has done a piece of it between any two links of such a chain.
+TEST_F(InputScript, StepsAndAwaitsGoOnOneRoundOfEventsAtATime)
+{
+    folder.WriteUtf8("sign", "x");
+    ASSERT_TRUE(StartInputScriptText(window, "await file " + folder.Utf8("sign") + "\n1 touch " +
+                                                 folder.Utf8("first") + "\nawait file " + folder.Utf8("first") +
+                                                 "\n0 touch " + folder.Utf8("second") + "\n"));
+    std::string rounds;
+    for (int round = 0; round < 10 && !Exists("second"); ++round) {
+        usleep(30000);  // longer than an await's look and the step's time
+        ProcessWindowEvents(false);
+        rounds += Exists("second") ? "2" : Exists("first") ? "1" : "0";
+    }
+    EXPECT_EQ(rounds, "012");
+}
+
 TEST_F(InputScript, MalformedAwaitLinesAreRefused)
 {
     for (const char* line : {"await", "await poll", "await poll x", "await poll -1", "await file", "await file relative",
