@@ -3,6 +3,7 @@
 #include "foundation/str_util.h"
 #include "platform/files/file_system.h"
 #include "platform/files/program_location.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 
@@ -234,6 +235,16 @@ bool ListFiles(std::vector<std::string>& out, const std::string& pattern, bool b
         out.push_back(std::move(file.name));
     }
     return true;
+}
+
+std::string GetShownPath(const std::string& path)
+{
+    std::string native;
+    std::string shown;
+    if (!platform::TranslatePath(path, native) || !platform::Utf8ToCp932(native, shown)) {
+        return path;
+    }
+    return shown;
 }
 
 std::string GetModulePath()

@@ -44,6 +44,10 @@ bool MovePath(const std::string& from, const std::string& to);
 // folder cannot be read or nothing in it (files or folders) matches.
 bool ListFiles(std::vector<std::string>& out, const std::string& pattern, bool byTime);
 
+// The path as the file system spells the entries it names, with its own separators, for telling a
+// person where a file is; the path itself when it cannot be converted.
+std::string GetShownPath(const std::string& path);
+
 // The program file's absolute path as the program was started; "" when unknown.
 std::string GetModulePath();
 // The program folder, without a trailing '\'.

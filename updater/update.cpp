@@ -3,7 +3,6 @@
 #include "foundation/api_version.h"
 #include "foundation/path.h"
 #include "platform/files/file_system.h"
-#include "platform/text/codepage.h"
 
 namespace {
 
@@ -11,17 +10,6 @@ constexpr const char* kExecutableName = "VeskVosk";
 constexpr const char* kDataName = "fixpak.dat";
 // In the install folder while the new files are put in place.
 constexpr const char* kJournalName = ".vvupdate.journal";
-
-// The path a user knows: the file system's own spelling and separators.
-std::string DisplayPath(const std::string& enginePath)
-{
-    std::string utf8;
-    std::string shown;
-    if (!platform::TranslatePath(enginePath, utf8) || !platform::Utf8ToCp932(utf8, shown)) {
-        return enginePath;
-    }
-    return shown;
-}
 
 void BuildPaths(cUpdater& updater)
 {
@@ -87,7 +75,7 @@ bool PrepareUpdate(cUpdater& updater)
     }
     bool dataInstalled = FileExists(updater.targetData);
     updater.report.SetText(
-        FormatReport(DisplayPath(updater.targetExecutable), DisplayPath(updater.sourceExecutable), installed, fresh,
+        FormatReport(GetShownPath(updater.targetExecutable), GetShownPath(updater.sourceExecutable), installed, fresh,
                      dataInstalled)
             .c_str());
     return true;

@@ -14,12 +14,10 @@
 #include "game/settings/settings_dialog.h"
 #include "graphics/screen.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/files/file_system.h"
 #include "platform/input_script/input_script.h"
 #include "platform/media/clock.h"
 #include "platform/media/joystick.h"
 #include "platform/system/shell.h"
-#include "platform/text/codepage.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/pointer.h"
 #include "platform/windows/virtual_keys.h"
@@ -460,12 +458,7 @@ private:
         if (platform::OpenDocument(page.c_str())) {
             return;
         }
-        std::string native;
-        std::string shown;
-        if (!platform::TranslatePath(page, native) || !platform::Utf8ToCp932(native, shown)) {
-            shown = page;
-        }
-        Tell("the desktop has no program to open the help page " + shown);
+        Tell("the desktop has no program to open the help page " + GetShownPath(page));
         ShowCursor(true);
         platform::MessageBox(MainHandle(), "ヘルプを開くプログラムが見つかりません。", kCaption, platform::kMbOk);
     }
