@@ -31,12 +31,6 @@ std::string Count(int32_t count)
 // The line the input script logs for the close question (UTF-8).
 const std::string kQuitQuestion = "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"終了しますか？")) + "\n";
 
-// Text at once and no cross-fades, so one Return moves on from a message.
-void ShowTextAtOnce(const GameFolder& folder)
-{
-    folder.Write("VeskVosk.ini", "[VIEW]\r\nSpeedReaded=4\r\nSpeedNoReaded=4\r\nNoEffect=1\r\n");
-}
-
 // Alt+Return twice takes the window to full screen and back; the keyboard still moves the
 // message on afterwards, as it did before.
 TEST(Desktop, KeysStillCountAfterFullScreenAndBack)

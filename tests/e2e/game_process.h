@@ -72,6 +72,13 @@ private:
     TempFolder folder;
 };
 
+// The player's settings: text at once and no cross-fades, so the first Return on a message moves
+// on.
+inline void ShowTextAtOnce(const GameFolder& folder)
+{
+    folder.Write("VeskVosk.ini", "[VIEW]\r\nSpeedReaded=4\r\nSpeedNoReaded=4\r\nNoEffect=1\r\n");
+}
+
 // The runtime and temporary folder of every program this test process starts: their instance
 // locks and sockets go away with it. Under the system's temporary folder, whose short path keeps
 // socket names within their limit.

@@ -91,12 +91,6 @@ std::string StringEntry(const std::string& key, const std::string& value)
 constexpr size_t kThumbnailBytes = 260 * 195 * 3;
 const std::string kSlotSignature = "VeskVosk";
 
-// Text shows at once and without a cross-fade, so the first Return on a message moves on.
-void ShowTextAtOnce(const GameFolder& folder)
-{
-    folder.Write("VeskVosk.ini", "[VIEW]\r\nSpeedReaded=4\r\nSpeedNoReaded=4\r\nNoEffect=1\r\n");
-}
-
 // A message, a choice of two, and three more lines of play with a quick save at the second
 // message and a quick load at the third. The load puts the game back at the second message's
 // first line, and the assignment whose arrival showed the third message never runs in the game
