@@ -135,6 +135,8 @@ bool cKernelRoom::impl::PlayScene(std::string scene)
         if (!script->Step()) {
             return true;
         }
+        // A scene that goes on for long without waiting for the player still answers a close.
+        events->KeepAnswering();
     }
     return false;
 }

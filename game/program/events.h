@@ -37,9 +37,10 @@ public:
     virtual void SetMousePos(int x, int y) = 0;
     // Changes the pointer's visibility only when it differs from the last request.
     virtual void ShowCursor(bool show) = 0;
-    // For the run loop between script steps, at most once every kAnswerMs: lets the window
-    // system's events in and carries out a close request or the end of the session among the
-    // queued messages; the rest of the input waits for the next frame loop. False when not alive.
+    // For every loop that steps a script, between its steps, at most once every kAnswerMs: lets
+    // the window system's events in and carries out a close request or the end of the session
+    // among the queued messages; the rest of the input waits for the next frame loop. False when
+    // not alive.
     virtual bool KeepAnswering() = 0;
 
     // Built on first use; lives until exit.
