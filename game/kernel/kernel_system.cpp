@@ -9,6 +9,7 @@
 #include "game/kernel/kernel_sound.h"
 #include "game/kernel/save_file.h"
 #include "game/kernel/view/kernel_view.h"
+#include "game/message/msg.h"
 #include "game/message/msg_log.h"
 #include "game/program/command.h"
 
@@ -222,6 +223,8 @@ private:
         view->ClearSkipAuto();
         localVariableValues.clear();
         localFlagValues.clear();
+        // The old game's last message leaves its window with the backlog.
+        cMsg::Instance()->Clear();
         cMsgLog::Instance()->Clear();
         chapter.clear();
         cKernelSound* sound = cKernelSound::Instance();

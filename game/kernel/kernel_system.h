@@ -15,7 +15,8 @@ public:
     virtual bool SetChapter(const char* title) = 0;
     // "mode": accepted and ignored. True.
     virtual bool SetMode(const char* argument) = 0;
-    // "reset": a new game state; the argument is not looked at. True.
+    // "reset": a new game state, the message window emptied with it; the argument is not looked
+    // at. True.
     virtual bool Reset(const char* argument) = 0;
     // The new game state a loaded game is restored into: Reset, except that the music and
     // ambience play on, for the slot to keep, replace or stop.

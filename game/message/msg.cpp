@@ -81,15 +81,20 @@ public:
         finished = false;
     }
 
+    void Clear() override
+    {
+        name.clear();
+        voice.clear();
+        text.clear();
+        data.Clear();
+        cMsgBox::Instance()->ClearText();
+    }
+
     void Serialize(cSave& node, bool loading) override
     {
         bool dropNewest = true;
         if (loading) {
-            name.clear();
-            voice.clear();
-            text.clear();
-            data.Clear();
-            cMsgBox::Instance()->ClearText();
+            Clear();
             const auto& ints = node.GetData().ints;
             auto repeat = ints.find(kRepeatKey);
             dropNewest = repeat == ints.end() || repeat->second != 0;

@@ -26,6 +26,9 @@ public:
     virtual bool IsFinished() = 0;
     // Types the message again from its start, as far as the time already spent allows.
     virtual void Restart() = 0;
+    // No message any more: speaker, text and voice forgotten and the window's text cleared, so
+    // neither a later frame nor a restart shows the old one.
+    virtual void Clear() = 0;
     // The node is a slot's "Msg" section. Loading empties the message; the backlog is exchanged
     // with the child node "Log". Saving also stores "Repeat": 1 when the game restored from the
     // slot shows the message on screen again (see SetRepeatOnLoad), else 0. Loading drops the

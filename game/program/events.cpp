@@ -6,7 +6,7 @@
 #include "foundation/timer.h"
 #include "game/kernel/kernel_sound.h"
 #include "game/kernel/kernel_system.h"
-#include "game/message/msg_box.h"
+#include "game/message/msg.h"
 #include "game/program/main_menu.h"
 #include "game/program/main_window.h"
 #include "game/script/script.h"
@@ -414,7 +414,7 @@ private:
                 enabled = false;
                 cScript::Instance()->Start(cSystem::Instance().GetStartupScript());
                 // The old game's last message leaves its window too.
-                cMsgBox::Instance()->ClearText();
+                cMsg::Instance()->Clear();
                 cScreen& display = cScreen::Instance();
                 display.Fill(RgbColor{});
                 display.Present(false);

@@ -1,7 +1,9 @@
 // The replay room in the real program: a replayed scene that never waits for the player still
-// answers the window's close button and the system's request to end.
+// answers the window's close button and the system's request to end, and the message a replayed
+// scene ends with goes with the replay.
 #include "e2e/game_process.h"
 #include "e2e/records.h"
+#include "e2e/sample_frames.h"
 #include "tools/gamebuilder/extras_interface.h"
 #include "tools/gamebuilder/standard_interface.h"
 
@@ -89,5 +91,44 @@ INSTANTIATE_TEST_SUITE_P(ReplayRoom, NeverWaitingScene,
                          testing::Values(CloseDuringAScene{"Closed", "yes", 0},
                                          CloseDuringAScene{"CloseDeclinedThenTerminated", "no", SIGTERM}),
                          [](const testing::TestParamInfo<CloseDuringAScene>& info) { return info.param.name; });
+
+// The game asks the same choice before and after the room, where a scene ending with a message is
+// replayed: with the pointer away from every button, the two frames are the same, so the message
+// window holds nothing of the scene.
+TEST(ReplayRoom, TheScenesLastMessageLeavesWithTheReplay)
+{
+    GameFolder folder(ReplayGame("?$scene = 1\n"      // 0
+                                 ".SELECT\n"          // 1
+                                 "はい\n"              // 2
+                                 "いいえ\n"            // 3
+                                 ".CASE 1\n"          // 4
+                                 ".CASE 2\n"          // 5
+                                 ".END\n"             // 6
+                                 ".room REPLAY\n"     // 7
+                                 ".SELECT\n"          // 8
+                                 "はい\n"              // 9
+                                 "いいえ\n",           // 10
+                                 "思い出の最後の文。\n"));  // 0
+    ShowTextAtOnce(folder);
+    // Two choices stand in rows 26 pixels high from y = 184; the first is "はい".
+    const std::string choose = "+0 click 400 197\n";
+    GameProcess run(folder, "await poll 3\n"
+                            "+0 move 10 10\n"
+                            "+0 grab " + folder.Path("before.png") + "\n" + choose +
+                            // The choice's last poll, then the room's first.
+                            "await poll 1\nawait poll 1\n"
+                            "0 click " + SpotAt(kScene) + "\n"
+                            "await poll 2\n"
+                            "+0 key Return\n"
+                            "+0 click " + SpotAt("BACK") + "\n"
+                            "await poll 3\n"
+                            "+0 move 10 10\n"
+                            "+0 grab " + folder.Path("after.png") + "\n" + choose);
+    EXPECT_EQ(run.Wait(), 0);
+    const Frame before(folder.Read("before.png"));
+    const Frame after(folder.Read("after.png"));
+    ASSERT_TRUE(before.ok && after.ok);
+    EXPECT_EQ(Changed(before, after, kWholeFrame), 0.0);
+}
 
 }  // namespace

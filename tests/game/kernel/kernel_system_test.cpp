@@ -4,6 +4,7 @@
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
 #include "game/kernel/save_file.h"
+#include "game/message/msg_test_support.h"
 #include "game/state_bytes.h"
 #include "temp_folder.h"
 
@@ -241,6 +242,18 @@ TEST_F(KernelSystemTest, ASlotKeepsTheChapterAndTheLocalValues)
     EXPECT_EQ(system->GetChapter(), "第一話 出会い");
     EXPECT_EQ(Read("count"), "12");
     EXPECT_EQ(Read("BG01"), "0");
+}
+
+// A new game state takes the old game's last message with it: its window's text is cleared, so a
+// choice asked next stands over an empty window, and a redraw brings nothing of it back.
+TEST_F(KernelSystemTest, AResetTakesTheLastMessageWithIt)
+{
+    StandInMsgBox box;
+    cMsg::Instance()->SetMessage("名前", "最後の文。", "", false);
+    box.calls.clear();
+    EXPECT_TRUE(system->Reset(""));
+    EXPECT_EQ(box.Only("clear"), std::vector<std::string>{"clear"});
+    EXPECT_EQ(Redrawn(box), (std::vector<std::string>{"name ", "draw"}));
 }
 
 TEST_F(KernelSystemTest, ChapterTakesTheWholeArgumentAndAnEmptyOneClearsIt)

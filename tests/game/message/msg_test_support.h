@@ -4,7 +4,9 @@
 #include "foundation/save.h"
 #include "foundation/sjis.h"
 #include "foundation/stream.h"
+#include "game/message/msg.h"
 #include "game/message/msg_box.h"
+#include "graphics/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,22 @@ public:
     }
     int GetCharsPerLine() override { return charsPerLine; }
 };
+
+// A recording window that stands in for the message window while it lives.
+struct StandInMsgBox : RecordingMsgBox {
+    StandInMsgBox() { cMsgBox::InstallForTest(this); }
+    ~StandInMsgBox() override { cMsgBox::InstallForTest(nullptr); }
+};
+
+// The calls a redraw of the current message makes: a restart, as a font change does, then a frame
+// that types it out whole. {"name ", "draw"} when no message is left to show.
+inline std::vector<std::string> Redrawn(RecordingMsgBox& box)
+{
+    box.calls.clear();
+    cMsg::Instance()->Restart();
+    cMsg::Instance()->Update(cScreen::Instance(), true);
+    return box.calls;
+}
 
 // The tree as a slot file holds it, read back into loaded (which is then loading).
 inline void Reload(cSave& saved, cSave& loaded)

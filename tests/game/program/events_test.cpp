@@ -5,6 +5,8 @@
 #include "game/game_window.h"
 #include "game/kernel/kernel_system.h"
 #include "game/kernel/save_file.h"
+#include "game/message/msg_log.h"
+#include "game/message/msg_test_support.h"
 #include "game/program/main_menu.h"
 #include "game/program/main_window.h"
 #include "game/settings/option.h"
@@ -324,6 +326,20 @@ TEST_F(Events, AnsweringNoOrCancelLeavesTheGameWhereItWas)
     EXPECT_TRUE(events->Poll(GAMEMODE_MESSAGE));
     EXPECT_TRUE(events->IsActive());
     EXPECT_EQ(GetGameMode(), GAMEMODE_MESSAGE);
+}
+
+// Back at the title the old game's last message is gone for good: a redraw (a font change
+// restarts the message) brings nothing of it back.
+TEST_F(Events, ReturnToTheTitleTakesTheLastMessageWithIt)
+{
+    StandInMsgBox box;
+    cMsg::Instance()->SetMessage("名前", "最後の文。", "", false);
+    platform::QueueMessageBoxAnswer(platform::kIdOk);
+    ASSERT_TRUE(platform::PostMessage(window, platform::kWmCommand, TITLE, 0));
+    EXPECT_FALSE(events->Poll(GAMEMODE_MESSAGE));
+    events->SetEnabled(true);
+    EXPECT_EQ(Redrawn(box), (std::vector<std::string>{"name ", "draw"}));
+    cMsgLog::Instance()->Clear();
 }
 
 TEST_F(Events, DisabledInputGivesNoCommandAndRunsNoSystemCommand)
