@@ -99,11 +99,13 @@ bool RunGame()
     return true;
 }
 
-// Stopping the script commits the read runs of its open files to the record; global values the
-// script changed since the last frame are written too.
+// Stopping the scripts commits the read runs of their open files to the record: the room's script
+// still holds the last replayed scene. Global values a script changed since the last frame are
+// written too.
 void ShutdownProgram()
 {
     cScript::Instance()->Stop();
+    cScript::RoomInstance()->Stop();
     SaveReadRecord();
     cKernelSystem::Instance()->SaveGlobal();
 }

@@ -131,4 +131,22 @@ TEST(ReplayRoom, TheScenesLastMessageLeavesWithTheReplay)
     EXPECT_EQ(Changed(before, after, kWholeFrame), 0.0);
 }
 
+// The lines read in a replay count as read: the program that ends after the room writes them to
+// the read-text record beside those of its own script.
+TEST(ReplayRoom, TheLinesOfAReplayedSceneAreRecordedAsRead)
+{
+    GameFolder folder(ReplayGame("?$scene = 1\n"       // 0
+                                 ".room REPLAY\n",     // 1
+                                 "思い出の文。\n"));     // 0
+    ShowTextAtOnce(folder);
+    GameProcess run(folder, "await poll 1\n"
+                            "0 click " + SpotAt(kScene) + "\n"
+                            "await poll 2\n"
+                            "+0 key Return\n"
+                            "+0 click " + SpotAt("BACK") + "\n");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("save/readed.dat"),
+              kReadSignature + Be32(2) + ReadEntry("scene", {{0, 0}}) + ReadEntry("_start.txt", {{0, 1}}));
+}
+
 }  // namespace
