@@ -1,9 +1,8 @@
+#include "data_file.h"
 #include "foundation/config.h"
-#include "foundation/path.h"
 #include "game/kernel/kernel_system.h"
 #include "game/kernel/save_file.h"
 #include "platform/files/file_system.h"
-#include "platform/files/program_location.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,27 +32,21 @@ Values Read()
 
 }  // namespace
 
-// The data folder lies beside the program as started, so a link to it elsewhere (in a memory
-// file system) moves the files it writes there.
-extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
-{
-    platform::SetProgramArgument((*argv)[0]);
-    return 0;
-}
-
 // The bytes are the global data file, read back as after a configuration load. A change then
 // writes the values, which must read back as they were.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = JoinPath(GetModuleDirectory(), "fuzz_save");
+    static const std::string saveFolder = ProgramFolder() + "/save";
     static const bool ready = [] {
-        SetSaveFolderForTest(folder);
-        const std::string& dataFolder = ProgramPaths::Instance().GetDataFolder();
-        return MakeDirectories(folder) && MakeDirectories(dataFolder) &&
-               platform::WriteWholeFile(JoinPath(dataFolder, "fuzz_global.ini"), kConfig, sizeof kConfig - 1) &&
+        std::string engineFolder;
+        if (!platform::ToEnginePath(saveFolder, engineFolder)) {
+            return false;
+        }
+        SetSaveFolderForTest(engineFolder);
+        return WriteInput(ProgramFolder() + "/data/fuzz_global.ini", kConfig, sizeof kConfig - 1) &&
                cConfigLoader::Instance().Load("/fuzz_global.ini");
     }();
-    if (!ready || !platform::WriteWholeFile(JoinPath(folder, "global.dat"), data, size)) {
+    if (!ready || !WriteInput(saveFolder + "/global.dat", data, size)) {
         return 0;
     }
     cKernelSystem* system = cKernelSystem::Instance();

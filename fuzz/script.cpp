@@ -1,9 +1,7 @@
+#include "data_file.h"
 #include "foundation/expression.h"
-#include "foundation/path.h"
 #include "game/kernel/kernel.h"
 #include "game/script/script.h"
-#include "platform/files/file_system.h"
-#include "platform/files/program_location.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,23 +37,14 @@ constexpr int kStepLimit = 300;
 
 }  // namespace
 
-// The data folder lies beside the program as started, so a link to it elsewhere (in a memory
-// file system) moves the files it writes there.
-extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
-{
-    platform::SetProgramArgument((*argv)[0]);
-    return 0;
-}
-
 // The bytes are the script "main.txt", run from its first line for a bounded number of steps;
 // it may call and jump into itself.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzKernel kernel;
-    static const std::string path = JoinPath(ProgramPaths::Instance().GetDataFolder(), "script\\main.txt");
-    static const bool ready = MakeFileDirectory(path);
+    static const std::string path = ProgramFolder() + "/data/script/main.txt";
     cKernel::InstallForTest(&kernel);
-    if (!ready || !platform::WriteWholeFile(path, data, size)) {
+    if (!WriteInput(path, data, size)) {
         return 0;
     }
     cScript* script = cScript::Instance();

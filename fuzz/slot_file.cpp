@@ -1,10 +1,8 @@
-#include "foundation/path.h"
+#include "data_file.h"
 #include "foundation/save.h"
 #include "foundation/stream.h"
 #include "game/kernel/save_info.h"
 #include "game/kernel/slot_file.h"
-#include "platform/files/file_system.h"
-#include "platform/files/program_location.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +14,7 @@
 // holds the script "script/s", so a name in the tree can pass.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
-        char folder[] = "/tmp/vvfuzz-XXXXXX";
-        platform::SetProgramArgument((std::string(mkdtemp(folder)) + "/VeskVosk").c_str());
-        std::string scripts = JoinPath(ProgramPaths::Instance().GetDataFolder(), "script");
-        return MakeDirectories(scripts) && platform::WriteWholeFile(JoinPath(scripts, "s"), ".end\n", 5);
-    }();
+    static const bool ready = WriteInput(ProgramFolder() + "/data/script/s", ".end\n", 5);
     static const size_t header = 8 + size_t{cSaveInfo::kThumbnailWidth} * cSaveInfo::kThumbnailHeight * 3;
     static std::string file = "VeskVosk" + std::string(header - 8, '\0');
     file.resize(header);
