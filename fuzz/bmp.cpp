@@ -6,8 +6,8 @@
 // Input: a bitmap file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> bytes(data, data + size);
-    cStream stream(bytes.data(), uint32_t(bytes.size()));
+    // Only read: the input needs no copy.
+    cStream stream(const_cast<uint8_t*>(data), static_cast<uint32_t>(size));
     cImage image;
     cImageLoaderBMP().Load(stream, image);
     return 0;

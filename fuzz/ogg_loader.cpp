@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> bytes(data, data + size);
-    cStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    // Only read: the input needs no copy.
+    cStream stream(const_cast<uint8_t*>(data), static_cast<uint32_t>(size));
     cSoundLoader loader;
     loader.Open(stream);
     loader.SetLoop(true);  // loop jumps and the end tag are part of the decode
