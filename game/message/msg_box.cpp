@@ -190,8 +190,14 @@ public:
 
     bool SetMetrics(const MsgBoxMetrics& metrics) override
     {
+        // The glyph pools hang on the face and the sizes alone: a new line length or colour
+        // keeps them.
+        const bool resized = !pooled || metrics.nameSize != this->metrics.nameSize ||
+                             metrics.textSize != this->metrics.textSize || metrics.rubySize != this->metrics.rubySize;
         this->metrics = metrics;
-        SetPoolFonts();
+        if (resized) {
+            SetPoolFonts();
+        }
         return true;
     }
 
@@ -220,6 +226,7 @@ private:
         namePool.SetFont(face.c_str(), metrics.nameSize, bold);
         textPool.SetFont(face.c_str(), metrics.textSize, bold);
         rubyPool.SetFont(face.c_str(), metrics.rubySize, bold);
+        pooled = true;
     }
 
     // Outline: four copies in the shadow colour one pixel off diagonally; else an optional drop
@@ -250,6 +257,7 @@ private:
     MsgBoxMetrics metrics;
     std::string face;
     bool bold = false;
+    bool pooled = false;  // the pools hold the face's glyphs at the metrics' sizes
     cRect waitRect;
     cRect spotRect;
     cCanvas nameCanvas;
