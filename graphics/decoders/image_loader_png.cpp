@@ -86,9 +86,15 @@ struct PngHeader {
     int samples;   // per pixel in the file
 };
 
+// The texts an image's tEXt chunks give it.
+struct PngTexts {
+    std::string title;
+    std::string text;
+};
+
 // A tEXt chunk: keyword, a zero byte, the value (taken up to a zero byte of its own). A chunk
 // without any zero byte has no value and sets nothing.
-void ReadText(const uint8_t* data, int32_t length, cImage& image)
+void ReadText(const uint8_t* data, int32_t length, PngTexts& texts)
 {
     const uint8_t* end = data + length;
     const uint8_t* zero = static_cast<const uint8_t*>(std::memchr(data, 0, size_t(length)));
@@ -100,9 +106,9 @@ void ReadText(const uint8_t* data, int32_t length, cImage& image)
     const uint8_t* valueEnd = static_cast<const uint8_t*>(std::memchr(valueStart, 0, size_t(end - valueStart)));
     std::string value(reinterpret_cast<const char*>(valueStart), size_t((valueEnd ? valueEnd : end) - valueStart));
     if (StrEqualNoCase(keyword, std::string("Title"))) {
-        image.SetTitle(value);
+        texts.title = value;
     } else if (keyword == "Text") {
-        image.SetText(value);
+        texts.text = value;
     }
 }
 
@@ -218,21 +224,13 @@ bool DecodeImage(cChunkLoaderXNG& chunks, cImage& image)
     if (inflatedSize > UINT32_MAX || inflatedSize / kDeflateMaxRatio > chunks.GetStream().GetRemaining()) {
         return false;
     }
-    // The image stays; the inflated rows, a row of zeros above the first and one row of
-    // widened samples are needed beside it while it is decoded.
-    const uint64_t imageBytes = uint64_t(h.channels) * uint64_t(h.width) * uint64_t(h.height);
-    const uint64_t working = inflatedSize + packedRow + uint64_t(h.width) * uint64_t(h.samples);
-    cDecodeBudget& budget = chunks.GetBudget();
-    if (!cImage::IsShapeAllowed(h.channels, h.width, h.height) || !budget.Fits(imageBytes + working) ||
-        !budget.Keep(imageBytes) || !image.Create(h.channels, h.width, h.height)) {
-        return false;
-    }
 
     ScratchTrim trim;
     uint8_t palette[256][3] = {};  // blue, green, red; entries not given stay black
+    PngTexts texts;
     std::vector<uint8_t>& compressed = PngScratch::Get().Compressed();
-    for (uint32_t type = chunks.NextChunk(); type != 0 && type != ChunkType("IEND") && type != ChunkType("MEND");
-         type = chunks.NextChunk()) {
+    uint32_t type = chunks.NextChunk();
+    for (; type != 0 && type != ChunkType("IEND") && type != ChunkType("MEND"); type = chunks.NextChunk()) {
         const uint8_t* d = chunks.GetData();
         const int32_t n = chunks.GetLength();
         if (type == ChunkType("IDAT")) {
@@ -246,9 +244,26 @@ bool DecodeImage(cChunkLoaderXNG& chunks, cImage& image)
                 palette[i][2] = d[3 * i];
             }
         } else if (type == ChunkType("tEXt")) {
-            ReadText(d, n, image);
+            ReadText(d, n, texts);
         }
     }
+    // An image that ends, as every frame of an animation does, holds only its own compressed
+    // data: when that cannot fill it, it is not made. One cut short keeps its zero image.
+    if (type != 0 && inflatedSize / kDeflateMaxRatio > compressed.size()) {
+        return false;
+    }
+
+    // The image stays; the inflated rows, a row of zeros above the first and one row of
+    // widened samples are needed beside it while it is decoded.
+    const uint64_t imageBytes = uint64_t(h.channels) * uint64_t(h.width) * uint64_t(h.height);
+    const uint64_t working = inflatedSize + packedRow + uint64_t(h.width) * uint64_t(h.samples);
+    cDecodeBudget& budget = chunks.GetBudget();
+    if (!cImage::IsShapeAllowed(h.channels, h.width, h.height) || !budget.Fits(imageBytes + working) ||
+        !budget.Keep(imageBytes) || !image.Create(h.channels, h.width, h.height)) {
+        return false;
+    }
+    image.SetTitle(texts.title);
+    image.SetText(texts.text);
 
     // The inflated size is the only bound on the compressed data: stored blocks and tiny
     // images legitimately inflate to less than they take.

@@ -269,6 +269,17 @@ TEST(PngDecoder, HeadersBeyondWhatTheFileCanHoldAllocateNothing)
     EXPECT_EQ(image.GetPixels(), nullptr);
 }
 
+TEST(PngDecoder, AnImageWhoseOwnDataCannotFillItAllocatesNothing)
+{
+    // 2000 x 2000 grey takes at least 3,877 bytes of deflate data; the image ends after 19, and
+    // the file goes on long enough to pass the bound of its remaining bytes.
+    const std::string rows = Chunk("IDAT", fixtures::Deflate(std::string(64, '\0')));
+    const std::string bytes = PngWithHeader(Ihdr(2000, 2000, 8, 0), rows) + std::string(8000, '\0');
+    cImage image;
+    EXPECT_FALSE(DecodeImage(bytes, image));
+    EXPECT_EQ(image.GetPixels(), nullptr);
+}
+
 TEST(PngDecoder, ImagesOfMoreThanSixteenThousandRowsDecode)
 {
     // A long scrolling background, two pixels wide.
