@@ -1,18 +1,19 @@
+#include "data_file.h"
 #include "foundation/config.h"
 #include "foundation/file_pack.h"
-#include "foundation/path.h"
 #include "foundation/save.h"
+#include "game/kernel/kernel_sound.h"
 #include "game/kernel/kernel_system.h"
+#include "game/kernel/save_file.h"
 #include "game/kernel/view/kernel_view.h"
-#include "game/message/msg_box.h"
+#include "game/message/msg.h"
 #include "game/program/events.h"
 #include "game/program/main_menu.h"
 #include "game/program/main_window.h"
 #include "game/script/script.h"
 #include "game/script/script_log.h"
+#include "graphics/screen.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/files/file_system.h"
-#include "platform/files/program_location.h"
 #include "platform/input_script/input_script.h"
 #include "platform/media/clock.h"
 #include "platform/windows/app.h"
@@ -26,6 +27,12 @@
 #include <iterator>
 #include <string>
 
+// fontconfig and GLib keep their caches for the whole process; they are no leaks of the engine's.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libglib-2.0.so\n";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -36,8 +43,8 @@ namespace fs = std::filesystem;
 // game turns it off, so a loop that waits for anything else leaves too.
 class Player final : public platform::ClockHook {
 public:
-    static constexpr uint32_t kFrameMs = 100;
-    static constexpr int kFrames = 600;
+    static constexpr uint32_t kFrameMs = 250;
+    static constexpr int kFrames = 300;
 
     uint32_t Now() override { return now; }
     void Sleep(uint32_t ms) override
@@ -45,9 +52,9 @@ public:
         now += std::max(ms, kFrameMs);
         if (++frames == kFrames) {
             cEvents::Instance()->SetEnabled(false);
-        } else if (frames % 2 == 0) {
-            static const char* const kKeys[] = {"Down", "Return", "Escape"};
-            platform::SendScriptKey(window, kKeys[frames / 2 % 3], false, false, false);
+        } else {
+            static const char* const kKeys[] = {"Return", "Down", "Return", "Escape"};
+            platform::SendScriptKey(window, kKeys[frames % 4], false, false, false);
         }
     }
 
@@ -81,23 +88,77 @@ int BoxesAnswered()
     return static_cast<int>(lines);
 }
 
+// A new game for each input, as the title's ".reset" makes one, except that the message window's
+// glyphs are built again only when the text size changed: building them is most of what a new
+// game costs. The view goes back through its commands, each part of its saved state that differs
+// from a new game's by the command that sets it.
+void NewGame()
+{
+    cSave empty;
+    empty.SetLoading(true);
+    cKernelSystem::Instance()->Serialize(empty, true);  // chapter and local values
+    cMsg::Instance()->Serialize(empty, true);           // message, its window's text, backlog
+    cKernelSound::Instance()->StopAll();
+    cKernelView* view = cKernelView::Instance();
+    view->ClearSkipAuto();
+    view->ClearLayers("");
+    view->CmdFilter("");
+    cSave saved;
+    saved.SerializeChild("View", *view);
+    const cSave::cData& state = *saved.GetData().children.at("View").Get();
+    if (state.GetInt("FontSize") != 0) {
+        view->CmdFont("");
+    }
+    if (state.GetInt("MeterVisible") != 0) {
+        view->CmdMeter("off");
+    }
+    // "PosX3", "PosY3": the offsets of layer 3.
+    for (const auto& [key, value] : state.ints) {
+        if (value != 0 && key.rfind("Pos", 0) == 0) {
+            view->CmdImage(key.back() - '0', "pos 0 0");
+        }
+    }
+    cScreen::Instance().Clear();
+    cScreen::BackInstance().Clear();
+    cScreen::WorkInstance().Clear();
+}
+
+// The global values an input changed are in the global data file once it has been written; the
+// same file with every value 0, loaded with the configuration, sets them back.
+void ForgetGlobalValues()
+{
+    constexpr uint32_t kSignatureSize = 8;  // "BaseData"
+    cKernelSystem::Instance()->SaveGlobal();
+    const std::string path = GetSaveFilePath("global.dat");
+    cStream file;
+    char signature[kSignatureSize];
+    cSave root;
+    if (!ReadSaveFile(path, file) || !file.Read(signature, kSignatureSize) || !root.Load(file)) {
+        return;
+    }
+    for (auto& [key, value] : root.GetData().ints) {
+        value = 0;
+    }
+    cStream zeroed;
+    if (zeroed.Write(signature, kSignatureSize) && root.Save(zeroed) && WriteSaveFile(path, zeroed)) {
+        NotifyConfigObservers();
+    }
+}
+
 }  // namespace
 
-// The program lives in a folder of its own under /tmp whose data folder holds links to the
-// sample game's files (its packs and loose files) and the input's script: the game's layouts,
-// pictures, sounds and configuration are all there, and what the game writes stays there. The
-// main window is on Qt's offscreen platform, the sound on SDL's dummy driver.
+// The program's data folder holds links to the sample game's files (its packs and loose files)
+// and the input's script: the game's layouts, pictures, sounds and configuration are all there,
+// and what the game writes stays in the program's folder. The main window is on Qt's offscreen
+// platform, the sound on SDL's dummy driver.
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char name[] = "/tmp/vvfuzz-XXXXXX";
-    folder = mkdtemp(name);
-    fs::create_directories(folder / "data" / "script");
+    folder = ProgramFolder();
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VV_FUZZ_GAME) / "data")) {
         fs::create_symlink(entry.path(), folder / "data" / entry.path().filename());
     }
-    platform::SetProgramArgument((folder / "VeskVosk").c_str());
     static int argc = 1;
     platform::StartApplication(argc, *argv);
     cFilePack::Instance().OpenAll();
@@ -116,22 +177,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 }
 
 // The bytes are the script "main.txt", run from its first line by the game's own interpreter and
-// kernel. Each input starts from a new game with nothing saved and nothing read.
+// kernel in a new game with nothing saved and nothing read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = JoinPath(ProgramPaths::Instance().GetDataFolder(), "script\\main.txt");
-    std::error_code failure;
-    fs::remove_all(folder / "save", failure);
-    if (!platform::WriteWholeFile(path, data, size)) {
+    static const std::string file = (folder / "data" / "script" / "main.txt").string();
+    if (!WriteInput(file, data, size)) {
         return 0;
     }
     std::srand(1);
-    cScriptLog::GlobalMap().clear();
-    cKernelSystem::Instance()->Reset("");
-    cSave empty;
-    empty.SetLoading(true);
-    cKernelView::Instance()->Serialize(empty, true);
-    cMsgBox::Instance()->ClearText();
     player.frames = 0;
     cEvents::Instance()->SetEnabled(true);
     cScript* script = cScript::Instance();
@@ -140,6 +193,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     script->Stop();
+    // What the input made goes with it, so the next one starts as this one did.
+    cScriptLog::GlobalMap().clear();
+    NewGame();
     QueueBoxAnswers(BoxesAnswered());
+    ForgetGlobalValues();
+    std::error_code failure;
+    fs::remove_all(folder / "save", failure);
     return 0;
 }

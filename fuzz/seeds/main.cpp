@@ -146,11 +146,13 @@ void PutPathMap(Corpora& out, const std::vector<GameFile>& files)
     }
 }
 
-// The slot after its signature and thumbnail, and its tree after the whole header.
+// The slot after its signature and thumbnail; the trees of the slot and the global data after
+// their headers.
 void PutPlayerFiles(Corpora& out, const seeds::PlayerFiles& files)
 {
+    constexpr size_t kGlobalSignature = 8;  // "BaseData"
     out.Put("global_data", "global.dat", files.globalData);
-    out.Put("save_tree", "global.dat", files.globalData);
+    out.Put("save_tree", "global.dat", files.globalData.substr(std::min(kGlobalSignature, files.globalData.size())));
     out.Put("read_record", "readed.dat", files.readRecord);
     out.Put("profile", "VeskVosk.ini", files.settings);
     const size_t thumbnail = 8 + size_t{cSaveInfo::kThumbnailWidth} * cSaveInfo::kThumbnailHeight * 3;
