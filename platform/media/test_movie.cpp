@@ -2,11 +2,59 @@
 
 #include "platform/media/media_init.h"
 
+#include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
 #include <cstdio>
 
 namespace platform {
+
+namespace {
+
+constexpr int32_t kPicturesPerSecond = 25;
+
+// Hands the drawn pictures to the pipeline's source, each stamped with its time, then ends the
+// stream. At most a few pictures wait in the source at a time. False when the pipeline fails
+// meanwhile or the source refuses a picture.
+bool PushPictures(const TestMovie& movie, GstElement* pipeline, GstBus* bus)
+{
+    GstElement* element = gst_bin_get_by_name(GST_BIN(pipeline), "pictures");
+    GstAppSrc* source = GST_APP_SRC(element);
+    const gsize size = gsize(movie.width) * gsize(movie.height) * 4;
+    const guint64 waiting = 4 * size;
+    bool ok = true;
+    for (int32_t i = 0; ok && i < movie.frames; ++i) {
+        while (ok && gst_app_src_get_current_level_bytes(source) >= waiting) {
+            GstMessage* error = gst_bus_timed_pop_filtered(bus, 10 * GST_MSECOND, GST_MESSAGE_ERROR);
+            if (error) {
+                gst_message_unref(error);
+                ok = false;
+            }
+        }
+        if (!ok) {
+            break;
+        }
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+        GstMapInfo map;
+        if (!buffer || !gst_buffer_map(buffer, &map, GST_MAP_WRITE)) {
+            if (buffer) {
+                gst_buffer_unref(buffer);
+            }
+            ok = false;
+            break;
+        }
+        movie.draw(i, map.data);
+        gst_buffer_unmap(buffer, &map);
+        GST_BUFFER_PTS(buffer) = gst_util_uint64_scale(guint64(i), GST_SECOND, kPicturesPerSecond);
+        GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(1, GST_SECOND, kPicturesPerSecond);
+        ok = gst_app_src_push_buffer(source, buffer) == GST_FLOW_OK;  // the source owns it now
+    }
+    gst_app_src_end_of_stream(source);
+    gst_object_unref(element);
+    return ok;
+}
+
+}  // namespace
 
 bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::string& error)
 {
@@ -15,8 +63,9 @@ bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::stri
         return false;
     }
     const bool withPictures = movie.frames > 0;
-    const char* needed[] = {"oggmux",       "filesink",     "videotestsrc", "videoconvert",
-                            "theoraenc",    "audiotestsrc", "audioconvert", "vorbisenc"};
+    const bool drawn = withPictures && movie.draw;
+    const char* needed[] = {"oggmux",    "filesink",     "videotestsrc", "appsrc",   "videoconvert",
+                            "theoraenc", "audiotestsrc", "audioconvert", "vorbisenc"};
     for (const char* name : needed) {
         GstElementFactory* factory = gst_element_factory_find(name);
         if (!factory) {
@@ -30,12 +79,20 @@ bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::stri
     const int32_t soundMs = withPictures ? movie.frames * 40 : movie.soundMs;
     const int32_t toneBuffers = soundMs > 0 ? (soundMs + 9) / 10 : 1;
     std::string description = "oggmux name=mux ! filesink name=out";
-    if (withPictures) {
+    if (drawn) {
+        char video[320];
+        std::snprintf(video, sizeof video,
+                      " appsrc name=pictures format=time caps=video/x-raw,format=RGBx,width=%d,height=%d,framerate=%d/1"
+                      " ! videoconvert ! theoraenc ! mux.",
+                      movie.width, movie.height, kPicturesPerSecond);
+        description += video;
+    } else if (withPictures) {
         char video[320];
         std::snprintf(video, sizeof video,
                       " videotestsrc num-buffers=%d pattern=solid-color foreground-color=%u"
-                      " ! video/x-raw,width=%d,height=%d,framerate=25/1 ! videoconvert ! theoraenc ! mux.",
-                      movie.frames, 0xFF000000u | (movie.colour & 0xFFFFFFu), movie.width, movie.height);
+                      " ! video/x-raw,width=%d,height=%d,framerate=%d/1 ! videoconvert ! theoraenc ! mux.",
+                      movie.frames, 0xFF000000u | (movie.colour & 0xFFFFFFu), movie.width, movie.height,
+                      kPicturesPerSecond);
         description += video;
     }
     if (movie.withSound || !withPictures) {
@@ -64,8 +121,10 @@ bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::stri
     bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
     if (ok) {
         GstBus* bus = gst_element_get_bus(pipeline);
-        GstMessage* message = gst_bus_timed_pop_filtered(
-            bus, 60 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        GstMessage* message = drawn && !PushPictures(movie, pipeline, bus)
+                                  ? nullptr
+                                  : gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
+                                                               static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
         ok = message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS;
         if (!ok) {
             error = "encoding the movie failed";

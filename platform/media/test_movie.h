@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -7,8 +8,8 @@
 namespace platform {
 
 // An Ogg file: `frames` pictures of width x height at 25 per second, all of one colour
-// (0xRRGGBB), with a tone as long as the pictures when withSound is set; with no pictures
-// (frames 0), a tone of soundMs milliseconds alone.
+// (0xRRGGBB) or drawn by `draw`, with a tone as long as the pictures when withSound is set; with
+// no pictures (frames 0), a tone of soundMs milliseconds alone.
 struct TestMovie {
     int32_t frames = 10;
     int32_t width = 64;
@@ -16,6 +17,10 @@ struct TestMovie {
     uint32_t colour = 0xFF0000;
     bool withSound = true;
     int32_t soundMs = 400;
+    // When set, draws each picture in place of the colour: called for pictures 0, 1, ... in
+    // order with width x height pixels of 4 bytes (red, green, blue, then one that is ignored),
+    // rows top-down, to fill.
+    std::function<void(int32_t picture, uint8_t* pixels)> draw = nullptr;
 };
 
 // False when an element the file needs is not installed (error names it) or writing fails.

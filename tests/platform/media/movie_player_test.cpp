@@ -27,8 +27,21 @@ protected:
         TestMovie toneOnly;
         toneOnly.frames = 0;
         toneOnly.soundMs = 300;
+        // Twenty drawn pictures: the left half red, then green from the eleventh on; the right
+        // half blue throughout.
+        TestMovie drawn{.frames = 20, .withSound = false, .draw = [](int32_t picture, uint8_t* pixels) {
+                            for (int32_t y = 0; y < 48; ++y) {
+                                for (int32_t x = 0; x < 64; ++x) {
+                                    uint8_t* p = pixels + (y * 64 + x) * 4;
+                                    p[0] = x < 32 && picture < 10 ? 255 : 0;
+                                    p[1] = x < 32 && picture >= 10 ? 255 : 0;
+                                    p[2] = x < 32 ? 0 : 255;
+                                }
+                            }
+                        }};
         if (!WriteTestMovie(red, folder->Utf8("red.ogv"), writeError) ||
-            !WriteTestMovie(toneOnly, folder->Utf8("tone.ogg"), writeError)) {
+            !WriteTestMovie(toneOnly, folder->Utf8("tone.ogg"), writeError) ||
+            !WriteTestMovie(drawn, folder->Utf8("drawn.ogv"), writeError)) {
             return;
         }
         std::ofstream(folder->Utf8("text.ogv")) << "not a movie at all\n";
@@ -89,6 +102,32 @@ TEST_F(MoviePlayerTest, GeneratedMoviePlaysToItsEndWithScaledPictures)
             EXPECT_GT(frame.pixels[at + 2], 190) << "frame " << i << " byte " << at;
         }
     }
+}
+
+TEST_F(MoviePlayerTest, DrawnPicturesPlayInTheirOrder)
+{
+    MoviePlayer player;
+    ASSERT_TRUE(player.Open(folder->Engine("drawn.ogv"), 0, 0));
+    ASSERT_TRUE(player.Play());
+    std::vector<Frame> frames;
+    EXPECT_LT(PlayToEnd(player, &frames), kMaxPolls);
+    // Blue-green-red at a point of each half; the encoder is lossy, so within a margin.
+    auto strong = [](const Frame& frame, int32_t x, int channel) {
+        const uint8_t* p = frame.pixels.data() + (size_t(24) * size_t(frame.width) + size_t(x)) * 3;
+        return p[channel] > 190 && p[(channel + 1) % 3] < 60 && p[(channel + 2) % 3] < 60;
+    };
+    int red = 0, green = 0;
+    for (const Frame& frame : frames) {
+        ASSERT_EQ(frame.width, 64);
+        EXPECT_TRUE(strong(frame, 48, 0)) << "the right half is blue";
+        if (strong(frame, 16, 2)) {
+            EXPECT_EQ(green, 0) << "red pictures come first";
+            ++red;
+        }
+        green += strong(frame, 16, 1) ? 1 : 0;
+    }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(green, 0);
 }
 
 TEST_F(MoviePlayerTest, PicturesKeepTheirOwnSizeWhenNoneIsAsked)
