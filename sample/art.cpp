@@ -189,7 +189,7 @@ std::vector<fixtures::PictureLayer> FigureLayers(Girl girl, Mood mood)
     return layers;
 }
 
-Picture Hill(Time time, int32_t width, int32_t height)
+Picture Hill(Time time, int32_t width, int32_t height, double stars)
 {
     Picture picture(width, height);
     Colour top, horizon, ground, groundFar;
@@ -210,7 +210,7 @@ Picture Hill(Time time, int32_t width, int32_t height)
     const int32_t horizonY = height * 62 / 100;
     picture.Gradient(0, 0, width, horizonY, top, horizon);
     if (time == Time::Night) {
-        Stars(picture, width / 3, 7, horizonY);
+        Stars(picture, int(width / 3 * std::clamp(stars, 0.0, 1.0)), 7, horizonY);
         FillEllipse(picture, width * 0.8, height * 0.16, 34, 34, Colour{255, 250, 220, 70});
         FillEllipse(picture, width * 0.8, height * 0.16, 26, 26, Colour::Rgb(0xFFF6D8));
     } else if (time == Time::Day) {
@@ -339,16 +339,21 @@ fixtures::TextStyle TitleText(int32_t height, Colour colour)
     return style;
 }
 
+Picture TitleCaption(std::string_view name)
+{
+    // A band of light behind the name, laid over the sky.
+    Picture caption(kScreenW, kScreenH);
+    caption.Gradient(0, 90, kScreenW, 60, Colour{255, 240, 200, 0}, Colour{255, 240, 200, 50});
+    caption.Gradient(0, 150, kScreenW, 60, Colour{255, 240, 200, 50}, Colour{255, 240, 200, 0});
+    fixtures::DrawTextCentred(caption, name, 0, 110, kScreenW, 80, TitleText(64));
+    fixtures::DrawTextCentred(caption, "Hoshimi no Oka", 0, 190, kScreenW, 24, TitleText(20, {200, 210, 255}));
+    return caption;
+}
+
 Picture Title(std::string_view name)
 {
     Picture title = Hill(Time::Night);
-    // A band of light behind the name, laid over the sky.
-    Picture band(kScreenW, 120);
-    band.Gradient(0, 0, kScreenW, 60, Colour{255, 240, 200, 0}, Colour{255, 240, 200, 50});
-    band.Gradient(0, 60, kScreenW, 60, Colour{255, 240, 200, 50}, Colour{255, 240, 200, 0});
-    title.Draw(band, 0, 90);
-    fixtures::DrawTextCentred(title, name, 0, 110, kScreenW, 80, TitleText(64));
-    fixtures::DrawTextCentred(title, "Hoshimi no Oka", 0, 190, kScreenW, 24, TitleText(20, {200, 210, 255}));
+    title.Draw(TitleCaption(name), 0, 0);
     return title;
 }
 
@@ -436,11 +441,18 @@ Picture EventPicture(std::string_view name)
     throw std::invalid_argument("no event picture " + n);
 }
 
-Picture EndPicture()
+Picture EndBackdrop()
 {
     Picture end = Hill(Time::Evening);
     end.Over(0, 0, kScreenW, kScreenH, Colour{255, 230, 240, 60});
-    fixtures::DrawTextCentred(end, "おわり", 0, 240, kScreenW, 80, TitleText(56));
+    return end;
+}
+
+Picture EndPicture()
+{
+    // High in the sky, where it is darkest, clear of the observatory and of the message window.
+    Picture end = EndBackdrop();
+    fixtures::DrawTextCentred(end, "おわり", 0, 24, kScreenW, 80, TitleText(56));
     return end;
 }
 

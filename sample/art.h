@@ -33,12 +33,15 @@ Picture Figure(Girl girl, Mood mood);
 std::vector<fixtures::PictureLayer> FigureLayers(Girl girl, Mood mood);
 
 enum class Time { Day, Evening, Night };
-// The hill with the observatory under the sky of that time.
-Picture Hill(Time time, int32_t width = kScreenW, int32_t height = kScreenH);
+// The hill with the observatory under the sky of that time; at night, with the share `stars` of
+// its stars out (the same stars in the same places at every share).
+Picture Hill(Time time, int32_t width = kScreenW, int32_t height = kScreenH, double stars = 1);
 // The observatory's room with shelves and a lamp (opaque, for a 24-bit file).
 Picture Room();
 // The observatory's kitchen at night: a window, a counter, and a table with a cup of tea (opaque).
 Picture Kitchen();
+// The title of the game on a band of light, on a transparent full-screen picture.
+Picture TitleCaption(std::string_view name);
 // A full-screen picture with the title of the game written over the night hill.
 Picture Title(std::string_view name);
 // A dark screen with the maker's name.
@@ -47,7 +50,8 @@ Picture Logo(std::string_view maker);
 Picture ExtrasBackdrop();
 // An event picture: the night hill with the girl and a caption-free composition of its own.
 Picture EventPicture(std::string_view name);
-// The picture that stays after the credits.
+// The picture that stays after the credits: its backdrop, and the backdrop with its caption.
+Picture EndBackdrop();
 Picture EndPicture();
 
 // A line of text drawn in the style of the game's titles.

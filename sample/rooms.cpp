@@ -331,7 +331,8 @@ void AddCredits(Game& game, std::string_view pack)
     first.Image("music", 100, 200, CreditCard({"音楽と声", "正弦波の楽団", "合成音声のみなさん"}, 28));
     second.Image("cast", 100, 160, CreditCard({"出演", "ミロハ", "ノワ", "ヨセラ"}, 28));
     second.Image("thanks", 100, 200, CreditCard({"遊んでくれたあなたへ", "ありがとう"}, 28));
-    second.Image("fin", 100, 220, CreditCard({"おしまい", "右クリックか Esc で戻ります"}, 28));
+    // Low, over the dark hill, clear of the observatory's lit window in the sky behind it.
+    second.Image("fin", 100, 372, CreditCard({"おしまい", "右クリックか Esc で戻ります"}, 28));
     game.Image("end_FG.mng", first).In(pack);
     game.Image("end_FG2.mng", second).In(pack);
     // Backgrounds a little wider than the screen, so they travel while the names pass.

@@ -1,7 +1,7 @@
 #include "sample/sample_game.h"
 
-#include "platform/media/test_movie.h"
 #include "sample/art.h"
+#include "sample/opening.h"
 #include "sample/screens.h"
 #include "sample/sounds.h"
 #include "sample/widgets.h"
@@ -275,13 +275,7 @@ bool SampleGame(const SampleOptions& options, Game& game, std::string& notes, st
         return false;
     }
     // The opening movie, played by the first start and by the replay room.
-    platform::TestMovie movie;
-    movie.frames = 40;
-    movie.width = 320;
-    movie.height = 240;
-    movie.colour = 0x203060;
-    movie.withSound = true;
-    game.Movie("op.mpg", movie);
+    game.Movie("op.mpg", OpeningMovie());
     return true;
 }
 
