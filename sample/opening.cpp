@@ -1,6 +1,7 @@
 #include "sample/opening.h"
 
 #include "sample/art.h"
+#include "sample/sounds.h"
 
 #include <algorithm>
 #include <memory>
@@ -61,6 +62,10 @@ platform::TestMovie OpeningMovie()
     movie.width = kScreenW;
     movie.height = kScreenH;
     movie.withSound = true;
+    const gamebuilder::Pcm sound = Opening(kPictures / 25.0);
+    movie.sound = sound.samples;
+    movie.soundRate = int32_t(sound.rate);
+    movie.soundChannels = int32_t(sound.channels);
     // The pictures are drawn in order, so the sky of the last step serves until the next; the
     // copies of the movie the game makes share it.
     struct Drawn {

@@ -173,6 +173,29 @@ Pcm Music(int piece, double seconds)
     return ToPcm(mix, 0.9, true);
 }
 
+Pcm Opening(double seconds)
+{
+    std::vector<double> mix(size_t(seconds * kRate));
+    for (int note : {-21, -14, -9, -5}) {
+        AddNote(mix, 0, seconds, NoteFrequency(note), 0.07, 0.1);
+    }
+    // High pentatonic notes as the stars come out over the first two seconds.
+    static const int twinkles[] = {15, 22, 19, 27, 24, 31, 20, 29};
+    for (size_t i = 0; i < std::size(twinkles); ++i) {
+        AddNote(mix, 0.1 + double(i) * 0.22, 0.6, NoteFrequency(twinkles[i]), 0.05, 0.7);
+    }
+    static const int rising[] = {3, 7, 10, 15};
+    for (size_t i = 0; i < std::size(rising); ++i) {
+        AddNote(mix, 1.8 + double(i) * 0.12, seconds - 1.8, NoteFrequency(rising[i]), 0.1, 0.4);
+    }
+    // The last quarter second fades out.
+    const size_t fade = std::min(mix.size(), size_t(0.25 * kRate));
+    for (size_t i = 0; i < fade; ++i) {
+        mix[mix.size() - 1 - i] *= double(i) / double(fade);
+    }
+    return ToPcm(mix, 0.9, false);
+}
+
 Pcm Ambience(bool rain, double seconds)
 {
     std::vector<double> mix(size_t(seconds * kRate));

@@ -12,6 +12,9 @@ namespace sample {
 // A piece of music: a melody over a bass and chords, looping over its whole length. piece picks
 // the key, tempo and tune; the same piece always sounds the same.
 gamebuilder::Pcm Music(int piece, double seconds);
+// The opening movie's sound: a soft chord, a twinkle for each few stars that come out, and a
+// rising figure as the title appears; seconds long, no loop.
+gamebuilder::Pcm Opening(double seconds);
 // Wind or rain, looping.
 gamebuilder::Pcm Ambience(bool rain, double seconds);
 // The named effects: "knock", "step0" to "step2", "bell", "wind"; the system sound "sys" plus its number.

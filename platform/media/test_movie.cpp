@@ -54,6 +54,28 @@ bool PushPictures(const TestMovie& movie, GstElement* pipeline, GstBus* bus)
     return ok;
 }
 
+// Hands the whole sound to the pipeline's sound source in one piece and ends its stream; the
+// source keeps it until the muxer takes it, beside the pictures. False when the source refuses it.
+bool PushSound(const TestMovie& movie, GstElement* pipeline)
+{
+    GstElement* element = gst_bin_get_by_name(GST_BIN(pipeline), "sound");
+    GstAppSrc* source = GST_APP_SRC(element);
+    const gsize size = movie.sound.size() * sizeof(int16_t);
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+    bool ok = buffer && gst_buffer_fill(buffer, 0, movie.sound.data(), size) == size;
+    if (ok) {
+        const guint64 samples = movie.sound.size() / guint64(movie.soundChannels);
+        GST_BUFFER_PTS(buffer) = 0;
+        GST_BUFFER_DURATION(buffer) = gst_util_uint64_scale(samples, GST_SECOND, guint64(movie.soundRate));
+        ok = gst_app_src_push_buffer(source, buffer) == GST_FLOW_OK;  // the source owns it now
+    } else if (buffer) {
+        gst_buffer_unref(buffer);
+    }
+    gst_app_src_end_of_stream(source);
+    gst_object_unref(element);
+    return ok;
+}
+
 }  // namespace
 
 bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::string& error)
@@ -95,7 +117,16 @@ bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::stri
                       kPicturesPerSecond);
         description += video;
     }
-    if (movie.withSound || !withPictures) {
+    const bool ownSound = movie.withSound && !movie.sound.empty() && movie.soundRate > 0 && movie.soundChannels > 0;
+    if (ownSound) {
+        char audio[256];
+        std::snprintf(audio, sizeof audio,
+                      " appsrc name=sound format=time"
+                      " caps=audio/x-raw,format=S16LE,layout=interleaved,rate=%d,channels=%d"
+                      " ! audioconvert ! vorbisenc ! mux.",
+                      movie.soundRate, movie.soundChannels);
+        description += audio;
+    } else if (movie.withSound || !withPictures) {
         char audio[256];
         std::snprintf(audio, sizeof audio,
                       " audiotestsrc num-buffers=%d samplesperbuffer=441 ! audio/x-raw,rate=44100,channels=2"
@@ -121,7 +152,8 @@ bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::stri
     bool ok = gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
     if (ok) {
         GstBus* bus = gst_element_get_bus(pipeline);
-        GstMessage* message = drawn && !PushPictures(movie, pipeline, bus)
+        const bool pushed = (!ownSound || PushSound(movie, pipeline)) && (!drawn || PushPictures(movie, pipeline, bus));
+        GstMessage* message = !pushed
                                   ? nullptr
                                   : gst_bus_timed_pop_filtered(bus, 60 * GST_SECOND,
                                                                static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));

@@ -3,13 +3,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Short movies made on the spot for tests and tools, so no movie file is ever stored.
 namespace platform {
 
 // An Ogg file: `frames` pictures of width x height at 25 per second, all of one colour
-// (0xRRGGBB) or drawn by `draw`, with a tone as long as the pictures when withSound is set; with
-// no pictures (frames 0), a tone of soundMs milliseconds alone.
+// (0xRRGGBB) or drawn by `draw`, with a tone as long as the pictures when withSound is set (or
+// the samples of `sound` instead); with no pictures (frames 0), a tone of soundMs milliseconds
+// alone.
 struct TestMovie {
     int32_t frames = 10;
     int32_t width = 64;
@@ -21,6 +23,11 @@ struct TestMovie {
     // order with width x height pixels of 4 bytes (red, green, blue, then one that is ignored),
     // rows top-down, to fill.
     std::function<void(int32_t picture, uint8_t* pixels)> draw = nullptr;
+    // When not empty and withSound is set, the sound in place of the tone: 16-bit samples of
+    // soundChannels interleaved, soundRate of them a second, as long as they last.
+    std::vector<int16_t> sound = {};
+    int32_t soundRate = 22050;
+    int32_t soundChannels = 1;
 };
 
 // False when an element the file needs is not installed (error names it) or writing fails.
