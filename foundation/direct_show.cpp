@@ -51,6 +51,7 @@ public:
             return false;
         }
         owner = window;
+        shown = {};
         return true;
     }
 
@@ -71,6 +72,7 @@ public:
         Stop();
         player.Close();
         owner = 0;
+        shown = {};
         NotifyState();
     }
 
@@ -86,15 +88,23 @@ public:
         }
         platform::Frame frame;
         if (owner && player.TakeNewFrame(frame)) {
-            platform::PresentFrame(platform::GetDC(owner), frame.pixels.data(), frame.width, frame.height,
-                                   frame.width * 3);
+            shown = std::move(frame);
+            Repaint();
         }
         return true;
+    }
+
+    bool Repaint() override
+    {
+        return owner && !shown.pixels.empty() &&
+               platform::PresentFrame(platform::GetDC(owner), shown.pixels.data(), shown.width, shown.height,
+                                      shown.width * 3);
     }
 
 private:
     platform::MoviePlayer player;
     platform::WindowId owner = 0;  // the window the pictures go to while a movie is open
+    platform::Frame shown;         // the picture last put there
 };
 
 cDirectShow& cDirectShow::Instance()

@@ -31,6 +31,9 @@ public:
     // newest picture. True while a movie is open that has neither ended, failed nor been
     // stopped.
     virtual bool IsPlaying() = 0;
+    // The window's own painting while a movie it shows is open: the movie covers the window, so
+    // its last picture is put there again. False, painting nothing, when no picture is shown.
+    virtual bool Repaint() = 0;
 
     // Called when a movie starts and when it is closed, so the game can re-evaluate the commands
     // a movie disables. Installed by the game at start-up; nothing is called before that.

@@ -128,7 +128,11 @@ protected:
             return 0;
         case platform::kWmPaint:
             if (platform::GetUpdateRect(hwnd)) {
-                cScreen::Instance().DrawToDC(platform::BeginPaint(hwnd));
+                const platform::DeviceContext context = platform::BeginPaint(hwnd);
+                // A movie covers the window while it is open, as a window of its own would.
+                if (!cDirectShow::Instance().Repaint()) {
+                    cScreen::Instance().DrawToDC(context);
+                }
             }
             return 0;
         case platform::kWmEraseBkgnd:

@@ -608,6 +608,32 @@ TEST_F(KernelViewMovie, MoviePlaysToItsEndInTheWindowOverABlackScene)
     EXPECT_LT(centre[2], 60);
 }
 
+// The window painted anew while a movie is open (uncovered, shown again) keeps the movie's
+// picture: the movie covers it, as a window of its own would, and the black scene stays beneath.
+TEST_F(KernelViewMovie, PaintingTheWindowDuringAMovieKeepsTheMoviesPicture)
+{
+    cDirectShow& movie = cDirectShow::Instance();
+    ASSERT_TRUE(movie.Open(JoinPath(JoinPath(GetModuleDirectory(), "data"), ViewGame::Get().Movie("long.ogv")), window));
+    ASSERT_TRUE(movie.Run());
+    platform::Frame frame;
+    auto greenCentre = [&] {
+        if (!platform::GetPresentedFrame(window, frame) || frame.width != 800) {
+            return false;
+        }
+        const uint8_t* centre = &frame.pixels[(size_t(frame.height / 2) * frame.width + frame.width / 2) * 3];
+        return centre[0] < 60 && centre[1] > 190 && centre[2] < 60;
+    };
+    for (int polls = 0; polls < 3000 && !greenCentre() && movie.IsPlaying(); ++polls) {
+    }
+    ASSERT_TRUE(greenCentre()) << "the movie showed no picture";
+    platform::ShowWindow(window, platform::kSwHide);
+    platform::ShowWindow(window, platform::kSwShowNormal);
+    ASSERT_TRUE(platform::UpdateWindow(window));
+    EXPECT_TRUE(greenCentre());
+    movie.Close();
+    EXPECT_FALSE(movie.Repaint());
+}
+
 // The real clock, counting its readings while a movie runs and sending the player's input at
 // given readings. The movie loop reads the clock once in each poll, after taking its messages,
 // so input sent at reading n arrives with poll n + 1 (the pump before the loop would swallow
