@@ -80,7 +80,11 @@ TEST_P(NeverWaitingScene, StillAnswersACloseAndTheEndOfTheSession)
         run.Signal(c.signal);
     }
     EXPECT_EQ(run.Wait(), 0);
-    EXPECT_EQ(folder.Read("save/global.dat"), kGlobalSignature + IntNode({{"UG001", 1}, {"UG002", 1}}));
+    // The scene has counted by the time of the close, unless the program stalled long enough
+    // after the click for the close to be answered by the fade that leads into the scene.
+    const std::string globals = folder.Read("save/global.dat");
+    EXPECT_TRUE(globals == kGlobalSignature + IntNode({{"UG001", 1}, {"UG002", 1}}) ||
+                globals == kGlobalSignature + IntNode({{"UG001", 1}, {"UG002", 0}}));
     // The start script's lines come last ("_START.TXT" sorts after "SCENE"); how far the scene's
     // run reached depends on when the close came.
     const std::string record = folder.Read("save/readed.dat");
