@@ -1,6 +1,7 @@
 #pragma once
 // The real program run as a child process in a game folder the builder wrote: off screen, with
 // SDL's dummy sound driver, driven by an input script when one is given.
+#include "sanitizer.h"
 #include "temp_folder.h"
 #include "tools/gamebuilder/game_builder.h"
 
@@ -117,7 +118,10 @@ public:
             game.Write("input.txt", input);
             variables.push_back("VV_INPUT_SCRIPT=" + game.Path("input.txt"));
         }
-        for (const std::string& setting : settings) {
+        // What the program reports under the sanitizers reaches the test, not the game folder.
+        std::vector<std::string> overrides = SanitizerChildSettings(kProgram);
+        overrides.insert(overrides.end(), settings.begin(), settings.end());
+        for (const std::string& setting : overrides) {
             const std::string name = setting.substr(0, setting.find('=') + 1);
             std::erase_if(variables, [&name](const std::string& v) { return v.rfind(name, 0) == 0; });
             variables.push_back(setting);
@@ -156,6 +160,7 @@ public:
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
+            ExpectNoSanitizerReport(kProgram, pid);
         }
     }
     GameProcess(const GameProcess&) = delete;
@@ -202,11 +207,14 @@ public:
             return true;
         }
         status = ended == pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        ExpectNoSanitizerReport(kProgram, pid);
         pid = 0;
         return false;
     }
 
 private:
+    static constexpr const char* kProgram = "VeskVosk";
+
     static bool Overridden(const std::string& variable)
     {
         for (const char* name : {"QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "VV_INPUT_SCRIPT=", "XDG_RUNTIME_DIR=", "TMPDIR="}) {

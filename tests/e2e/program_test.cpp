@@ -3,6 +3,7 @@
 #include "e2e/game_process.h"
 #include "e2e/records.h"
 #include "platform/media/test_movie.h"
+#include "sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
 // would be read before main() ran.
 TEST(Program, LooksIntoNoSaveFolderButItsGames)
 {
+    if (kSanitized) {
+        GTEST_SKIP() << "the leak checker cannot run in a program the system call tracer follows";
+    }
     gamebuilder::Game game;
     game.Script("_start.txt", "; nothing\n");
     GameFolder folder(game);

@@ -3,6 +3,7 @@
 #include "graphics/decoders/decode_budget.h"
 #include "graphics/decoders/image_loader_png.h"
 #include "graphics/decoders/png_filter.h"
+#include "sanitizer.h"
 #include "tools/imagefixtures/image_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +324,10 @@ TEST(PngDecoder, FramesOfOneReaderShareItsBudget)
 
 TEST(PngDecoder, MemoryThatCannotBeHadFailsTheDecodeWithoutThrowing)
 {
+    if (kSanitized) {
+        GTEST_SKIP() << "under an address-space limit the sanitizer's allocator reports the memory it cannot "
+                        "have as a fault instead of throwing";
+    }
     // One row of 8 MB: the image and the inflated rows fit under the limit set below, the
     // decoder's other row buffers do not.
     constexpr uint32_t kWidth = 8u << 20;
