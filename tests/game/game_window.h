@@ -1,4 +1,6 @@
 #pragma once
+// The test program that makes the window also ends the application after its last test.
+#include "application_end.h"
 #include "game/program/main_menu.h"
 #include "game/program/main_window.h"
 
