@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
+// The exit status; -1 for a program ended by a signal. What it tells on standard error reaches
+// the test's output.
 int RunTool(const std::string& arguments)
 {
-    return std::system((std::string(VVGAME_PATH) + " " + arguments + " >/dev/null 2>&1").c_str());
+    const int status = std::system((std::string(VVGAME_PATH) + " " + arguments + " >/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(VvGame, WritesTheMinimalGameWithItsProgramLink)
@@ -41,8 +46,9 @@ TEST(VvGame, LaysSourcesOverTheMinimalGame)
 TEST(VvGame, RefusesUnknownGamesAndArguments)
 {
     TempFolder folder;
-    EXPECT_NE(RunTool("nothing '" + folder.Utf8("x") + "'"), 0);
-    EXPECT_NE(RunTool("minimal '" + folder.Utf8("x") + "' --link /x"), 0);
+    // The usage status, which a fault of the program itself would not give.
+    EXPECT_EQ(RunTool("nothing '" + folder.Utf8("x") + "'"), 2);
+    EXPECT_EQ(RunTool("minimal '" + folder.Utf8("x") + "' --link /x"), 2);
     EXPECT_FALSE(std::filesystem::exists(folder.Utf8("x")));
 }
 
