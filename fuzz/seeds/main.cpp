@@ -7,7 +7,6 @@
 // block of the program. Paths are UTF-8.
 #include "foundation/config.h"
 #include "foundation/file_pack.h"
-#include "foundation/save.h"
 #include "foundation/str_util.h"
 #include "foundation/stream.h"
 #include "fuzz/seeds/game_files.h"
@@ -20,6 +19,7 @@
 #include "platform/files/version_block.h"
 #include "platform/text/codepage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +27,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -165,7 +163,8 @@ void PutPlayerFiles(Corpora& out, const seeds::PlayerFiles& files)
     }
 }
 
-// A folder of the player's own beside nothing: the program's place, with the game's data.
+// The program's folder for the play: the game's data linked in, and room for what the engine
+// writes, so the game folder stays as it is.
 std::string MakePlayerFolder(const fs::path& game)
 {
     std::string folder = (fs::temp_directory_path() / "vvfuzzseeds-XXXXXX").string();

@@ -1,7 +1,6 @@
 #include "fuzz/seeds/player_files.h"
 
-#include "foundation/buf.h"
-#include "foundation/whole_file.h"
+#include "foundation/stream.h"
 #include "game/kernel/kernel.h"
 #include "game/kernel/kernel_system.h"
 #include "game/kernel/save_file.h"
@@ -9,7 +8,6 @@
 #include "game/script/script.h"
 #include "game/script/script_log.h"
 #include "game/settings/option.h"
-#include "foundation/stream.h"
 
 namespace seeds {
 
