@@ -132,4 +132,9 @@ void QueueFileDialogCancel()
     Answers().push_back(std::nullopt);
 }
 
+size_t QueuedFileDialogAnswers()
+{
+    return Answers().size();
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/windows/message.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -43,5 +44,7 @@ bool GetOpenFileName(OpenFileName& record);
 // it as cancelled, and so does a cancel. A replace is taken as confirmed.
 void QueueFileDialogAnswer(const std::string& enginePath);
 void QueueFileDialogCancel();
+// How many queued answers still wait for their dialog.
+size_t QueuedFileDialogAnswers();
 
 }  // namespace platform

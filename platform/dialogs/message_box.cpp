@@ -81,6 +81,11 @@ void QueueMessageBoxAnswer(int32_t answer)
     Answers().push_back(answer);
 }
 
+size_t QueuedMessageBoxAnswers()
+{
+    return Answers().size();
+}
+
 void SetMessageBoxLog(const std::string& utf8Path)
 {
     LogPath() = utf8Path;

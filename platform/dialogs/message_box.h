@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/windows/message.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,8 @@ inline constexpr int32_t kIdNo = 7;
 // One of the kId* values of the buttons the type offers.
 int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption, uint32_t type);
 void QueueMessageBoxAnswer(int32_t answer);
+// How many queued answers still wait for their box.
+size_t QueuedMessageBoxAnswers();
 // For tests: from now on every box, shown or answered from the queue, adds a line to the file
 // (UTF-8): the caption, a tab, the text. "" stops it.
 void SetMessageBoxLog(const std::string& utf8Path);

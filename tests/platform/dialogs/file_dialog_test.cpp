@@ -121,6 +121,18 @@ TEST_F(FileDialog, ACancelledDialogChoosesNothing)
     EXPECT_FALSE(Show(false, record, [](QFileDialog& dialog) { dialog.reject(); }));
 }
 
+TEST_F(FileDialog, QueuedAnswersAreCountedUntilTaken)
+{
+    platform::QueueFileDialogCancel();
+    platform::QueueFileDialogAnswer(folder.Engine("new.sav"));
+    EXPECT_EQ(platform::QueuedFileDialogAnswers(), 2u);
+    platform::OpenFileName record = Record("", 0);
+    EXPECT_FALSE(platform::GetSaveFileName(record));
+    EXPECT_EQ(platform::QueuedFileDialogAnswers(), 1u);
+    EXPECT_TRUE(platform::GetSaveFileName(record));
+    EXPECT_EQ(platform::QueuedFileDialogAnswers(), 0u);
+}
+
 TEST_F(FileDialog, QueuedAnswersAreTakenAsTypedIntoTheDialog)
 {
     struct Case {

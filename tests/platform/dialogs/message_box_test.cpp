@@ -59,6 +59,19 @@ TEST_P(MessageBoxButtons, AreJapaneseAndAnswerAsPressed)
     EXPECT_EQ(platform::MessageBox(0, Sjis("終了しますか？").c_str(), "Vesk! Vosk!", c.type), c.answer);
 }
 
+// Whoever queues answers ahead (a fuzzer answering every box, a long input script) can tell how
+// many are left.
+TEST(MessageBox, QueuedAnswersAreCountedUntilTaken)
+{
+    platform::QueueMessageBoxAnswer(platform::kIdNo);
+    platform::QueueMessageBoxAnswer(platform::kIdYes);
+    EXPECT_EQ(platform::QueuedMessageBoxAnswers(), 2u);
+    EXPECT_EQ(platform::MessageBox(0, "", "", platform::kMbYesNo), platform::kIdNo);
+    EXPECT_EQ(platform::QueuedMessageBoxAnswers(), 1u);
+    EXPECT_EQ(platform::MessageBox(0, "", "", platform::kMbYesNo), platform::kIdYes);
+    EXPECT_EQ(platform::QueuedMessageBoxAnswers(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     MessageBox, MessageBoxButtons,
     testing::Values(Buttons{platform::kMbYesNo, {QStringLiteral("はい"), QStringLiteral("いいえ")}, 0, platform::kIdYes},
