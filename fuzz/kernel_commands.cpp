@@ -13,6 +13,7 @@
 #include "game/script/script.h"
 #include "game/script/script_log.h"
 #include "graphics/screen.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input_script/input_script.h"
 #include "platform/media/clock.h"
@@ -23,8 +24,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 // fontconfig and GLib keep their caches for the whole process; they are no leaks of the engine's.
@@ -37,10 +36,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A player at the keys of the main window: every presented frame moves the clock on by
-// kFrameMs, and every other frame presses the next of Down, Return and Escape, which advance a
-// message, choose in a box and leave a screen. After kFrames frames input is off, as a loaded
-// game turns it off, so a loop that waits for anything else leaves too.
+// A player at the keys of the main window: every presented frame moves the clock on by kFrameMs,
+// so a fade or a wait passes in a few frames, and presses the next of Return, Down, Return and
+// Escape, which advance a message, choose in a box and leave a screen. At kFrames input goes
+// off, as a loaded game turns it off, so a loop that waits for anything else leaves too.
 class Player final : public platform::ClockHook {
 public:
     static constexpr uint32_t kFrameMs = 250;
@@ -52,7 +51,7 @@ public:
         now += std::max(ms, kFrameMs);
         if (++frames == kFrames) {
             cEvents::Instance()->SetEnabled(false);
-        } else {
+        } else if (frames < kFrames) {
             static const char* const kKeys[] = {"Return", "Down", "Return", "Escape"};
             platform::SendScriptKey(window, kKeys[frames % 4], false, false, false);
         }
@@ -69,23 +68,18 @@ fs::path folder;  // the program's, with the game's data
 // The script steps an input may take: every message and command of a long script.
 constexpr int kStepLimit = 300;
 
-// Message boxes (the quit question) take "no" from the queue and are never shown. Each box an
-// input answered leaves a line in their log, and its answer is queued again.
-void QueueBoxAnswers(int count)
+// Message boxes (the quit question) answer "no" and file dialogs (a slot file's export or import)
+// are cancelled, from their queues, and never show. Each needs a command or a key, so an input
+// with this many answers waiting cannot run out.
+void QueueAnswers()
 {
-    for (int i = 0; i < count; ++i) {
+    constexpr size_t kAnswers = kStepLimit + Player::kFrames;
+    while (platform::QueuedMessageBoxAnswers() < kAnswers) {
         platform::QueueMessageBoxAnswer(platform::kIdNo);
     }
-}
-
-int BoxesAnswered()
-{
-    const fs::path log = folder / "boxes.txt";
-    std::ifstream in(log);
-    const auto lines = std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
-    std::error_code failure;
-    fs::remove(log, failure);
-    return static_cast<int>(lines);
+    while (platform::QueuedFileDialogAnswers() < kAnswers) {
+        platform::QueueFileDialogCancel();
+    }
 }
 
 // A new game for each input, as the title's ".reset" makes one, except that the message window's
@@ -171,8 +165,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
     cMainWindow::Instance()->Show();
     player.window = cMainWindow::Instance()->GetHandle().Get();
     platform::SetClockHook(&player);
-    platform::SetMessageBoxLog((folder / "boxes.txt").string());
-    QueueBoxAnswers(1);
     return 0;
 }
 
@@ -185,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     std::srand(1);
+    QueueAnswers();
     player.frames = 0;
     cEvents::Instance()->SetEnabled(true);
     cScript* script = cScript::Instance();
@@ -196,7 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // What the input made goes with it, so the next one starts as this one did.
     cScriptLog::GlobalMap().clear();
     NewGame();
-    QueueBoxAnswers(BoxesAnswered());
     ForgetGlobalValues();
     std::error_code failure;
     fs::remove_all(folder / "save", failure);
