@@ -2,17 +2,14 @@
 #include "foundation/config.h"
 #include "foundation/file_pack.h"
 #include "foundation/save.h"
-#include "game/kernel/kernel_sound.h"
 #include "game/kernel/kernel_system.h"
 #include "game/kernel/save_file.h"
 #include "game/kernel/view/kernel_view.h"
-#include "game/message/msg.h"
 #include "game/program/events.h"
 #include "game/program/main_menu.h"
 #include "game/program/main_window.h"
 #include "game/script/script.h"
 #include "game/script/script_log.h"
-#include "graphics/screen.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input_script/input_script.h"
@@ -82,39 +79,15 @@ void QueueAnswers()
     }
 }
 
-// A new game for each input, as the title's ".reset" makes one, except that the message window's
-// glyphs are built again only when the text size changed: building them is most of what a new
-// game costs. The view goes back through its commands, each part of its saved state that differs
-// from a new game's by the command that sets it.
+// A new game for each input: the reset command the title runs, then the view's state as a load
+// of a slot without one sets it, which takes back what a reset leaves (the meter, the layers'
+// offsets). The message window keeps its glyphs while the text size stays.
 void NewGame()
 {
+    cKernelSystem::Instance()->Reset("");
     cSave empty;
     empty.SetLoading(true);
-    cKernelSystem::Instance()->Serialize(empty, true);  // chapter and local values
-    cMsg::Instance()->Serialize(empty, true);           // message, its window's text, backlog
-    cKernelSound::Instance()->StopAll();
-    cKernelView* view = cKernelView::Instance();
-    view->ClearSkipAuto();
-    view->ClearLayers("");
-    view->CmdFilter("");
-    cSave saved;
-    saved.SerializeChild("View", *view);
-    const cSave::cData& state = *saved.GetData().children.at("View").Get();
-    if (state.GetInt("FontSize") != 0) {
-        view->CmdFont("");
-    }
-    if (state.GetInt("MeterVisible") != 0) {
-        view->CmdMeter("off");
-    }
-    // "PosX3", "PosY3": the offsets of layer 3.
-    for (const auto& [key, value] : state.ints) {
-        if (value != 0 && key.rfind("Pos", 0) == 0) {
-            view->CmdImage(key.back() - '0', "pos 0 0");
-        }
-    }
-    cScreen::Instance().Clear();
-    cScreen::BackInstance().Clear();
-    cScreen::WorkInstance().Clear();
+    cKernelView::Instance()->Serialize(empty, true);
 }
 
 // The global values an input changed are in the global data file once it has been written; the

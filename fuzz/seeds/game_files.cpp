@@ -2,6 +2,7 @@
 
 #include "foundation/buf.h"
 #include "foundation/file_pack.h"
+#include "foundation/str_util.h"
 #include "foundation/stream.h"
 #include "platform/files/file_system.h"
 #include "platform/text/codepage.h"
@@ -26,10 +27,7 @@ bool ReadFile(const fs::path& path, std::string& bytes)
 
 bool IsPack(const fs::path& path)
 {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return extension == ".dat";
+    return StrEqualNoCase(path.extension().string(), ".dat");
 }
 
 // The pack's entries into files, its header and index into index.
