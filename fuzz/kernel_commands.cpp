@@ -117,12 +117,15 @@ void ForgetGlobalValues()
 // The program's data folder holds links to the sample game's files (its packs and loose files)
 // and the input's script: the game's layouts, pictures, sounds and configuration are all there,
 // and what the game writes stays in the program's folder. The main window is on Qt's offscreen
-// platform, the sound on SDL's dummy driver.
+// platform, the sound on SDL's dummy driver. The window's single-copy socket goes in that folder
+// too, as its runtime folder: it leaves with the folder, and a game the developer plays meanwhile
+// keeps its own.
 extern "C" int LLVMFuzzerInitialize(int*, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     folder = ProgramFolder();
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(VV_FUZZ_GAME) / "data")) {
         fs::create_symlink(entry.path(), folder / "data" / entry.path().filename());
     }

@@ -164,17 +164,38 @@ void PutPlayerFiles(Corpora& out, const seeds::PlayerFiles& files)
 }
 
 // The program's folder for the play: the game's data linked in, and room for what the engine
-// writes, so the game folder stays as it is.
-std::string MakePlayerFolder(const fs::path& game)
-{
-    std::string folder = (fs::temp_directory_path() / "vvfuzzseeds-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        return "";
+// writes, so the game folder stays as it is. Removed with everything in it when it goes, however
+// the seeds' making ends.
+class PlayerFolder {
+public:
+    explicit PlayerFolder(const fs::path& game)
+    {
+        std::string made = (fs::temp_directory_path() / "vvfuzzseeds-XXXXXX").string();
+        if (!mkdtemp(made.data())) {
+            return;
+        }
+        folder = made;
+        std::error_code failure;
+        fs::create_directory_symlink(fs::absolute(game) / "data", folder / "data", failure);
+        ready = !failure;
     }
-    std::error_code failure;
-    fs::create_directory_symlink(fs::absolute(game) / "data", fs::path(folder) / "data", failure);
-    return failure ? "" : folder;
-}
+    ~PlayerFolder()
+    {
+        if (!folder.empty()) {
+            std::error_code failure;
+            fs::remove_all(folder, failure);
+        }
+    }
+    PlayerFolder(const PlayerFolder&) = delete;
+    PlayerFolder& operator=(const PlayerFolder&) = delete;
+
+    bool IsReady() const { return ready; }
+    std::string Program() const { return (folder / "VeskVosk").string(); }
+
+private:
+    fs::path folder;
+    bool ready = false;
+};
 
 int Fail(const std::string& message)
 {
@@ -197,11 +218,11 @@ int main(int argc, char** argv)
     fs::remove_all(out);
     Corpora corpora(out);
 
-    const std::string player = MakePlayerFolder(game);
-    if (player.empty()) {
+    const PlayerFolder player(game);
+    if (!player.IsReady()) {
         return Fail("cannot make a folder to play in");
     }
-    platform::SetProgramArgument((player + "/VeskVosk").c_str());
+    platform::SetProgramArgument(player.Program().c_str());
     cFilePack::Instance().OpenAll();
     cFilePack::Instance().Finalize();
     cConfigLoader::Instance().Load("/system/config.ini");
@@ -225,9 +246,7 @@ int main(int argc, char** argv)
     PutPathMap(corpora, files);
 
     seeds::PlayerFiles played;
-    const bool playedWell = seeds::PlayGame(scripts, "chapter1.txt", played, error);
-    fs::remove_all(player);
-    if (!playedWell) {
+    if (!seeds::PlayGame(scripts, "chapter1.txt", played, error)) {
         return Fail(error);
     }
     PutPlayerFiles(corpora, played);
