@@ -1,5 +1,6 @@
 #include "platform/dialogs/file_dialog.h"
 
+#include "platform/dialogs/file_list_columns.h"
 #include "platform/dialogs/japanese_file_list.h"
 #include "platform/files/file_system.h"
 #include "platform/text/qt_convert.h"
@@ -84,6 +85,7 @@ bool RunFileDialog(OpenFileName& record, bool saving)
     // Qt's own dialog, the same on every desktop, which tests can look into.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     UseJapaneseFileList(dialog);
+    FitFileListColumns(dialog);
     dialog.setWindowTitle(QtFromCp932(record.title));
     const QStringList filters = NameFilters(record.filter);
     dialog.setNameFilters(filters);

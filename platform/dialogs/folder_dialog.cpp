@@ -1,5 +1,6 @@
 #include "platform/dialogs/folder_dialog.h"
 
+#include "platform/dialogs/file_list_columns.h"
 #include "platform/dialogs/japanese_file_list.h"
 #include "platform/files/file_system.h"
 #include "platform/text/qt_convert.h"
@@ -41,6 +42,7 @@ public:
     {
         setOption(QFileDialog::DontUseNativeDialog);
         UseJapaneseFileList(*this);
+        FitFileListColumns(*this);
         setOption(QFileDialog::ShowDirsOnly);
         setFileMode(QFileDialog::Directory);
         if (auto* box = findChild<QDialogButtonBox*>()) {

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTimer>
 
 #include <filesystem>
@@ -214,7 +215,8 @@ TEST_F(FileDialog, SpeaksJapanese)
 }
 
 // Under an English or C locale (the tests run under C) the file list is Japanese all the same:
-// the kinds of a folder and of a text file, and sizes and dates in Japanese form.
+// the kinds of a folder and of a text file (under a filter that takes any name, which names no
+// kind of its own), and sizes and dates in Japanese form.
 TEST_F(FileDialog, FileListSpeaksJapaneseWhateverTheLocale)
 {
     folder.WriteUtf8("note.txt", "abc");
@@ -222,11 +224,81 @@ TEST_F(FileDialog, FileListSpeaksJapaneseWhateverTheLocale)
     ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("note.txt"), when));
     ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("sub"), when));
     platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
-    record.filter = std::string("Text\0*.txt\0\0", 12);
+    record.filter = std::string("All\0*\0\0", 7);
     std::map<std::string, std::vector<std::string>> rows;
     Show(false, record, [&](QFileDialog& dialog) { rows = ReadFileList(dialog, {"sub", "note.txt"}); });
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u) << "with there.sav";
     using Texts = std::vector<std::string>;
     EXPECT_EQ(rows["sub"], Texts({"", "フォルダ", "2024/03/05 7:08"}));
     EXPECT_EQ(rows["note.txt"], Texts({"3 バイト", "平文テキストドキュメント", "2024/03/05 7:08"}));
+}
+
+// Qt sizes the columns for short English texts: the Japanese sizes and dates did not fit. Each
+// column is as wide as its header and rows need, the dialog as wide as its columns, and it stays
+// on its screen when they are wider than that.
+TEST_F(FileDialog, ColumnsFitWhatTheyShowAndTheDialogFitsItsColumns)
+{
+    const int64_t when = QDateTime(QDate(2024, 12, 25), QTime(18, 38)).toSecsSinceEpoch() * 1000000000;
+    folder.WriteUtf8("big.sav", std::string(153600, 'x'));
+    for (const char* name : {"there.sav", "big.sav", "sub"}) {
+        ASSERT_TRUE(platform::SetModifiedTime(folder.Engine(name), when)) << name;
+    }
+    const std::string wide = std::string(200, 'w') + ".sav";
+    for (const std::string& extra : {std::string(), wide}) {
+        std::vector<std::string> names = {"there.sav", "big.sav", "sub"};
+        if (!extra.empty()) {
+            folder.WriteUtf8(extra, "x");
+            names.push_back(extra);
+        }
+        platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
+        std::map<std::string, std::vector<std::string>> rows;
+        std::string shortfalls;
+        Show(false, record, [&](QFileDialog& dialog) {
+            rows = ReadFileList(dialog, names);
+            shortfalls = FileListShortfalls(dialog);
+        });
+        ASSERT_EQ(rows.size(), names.size()) << extra;
+        EXPECT_EQ(rows["big.sav"][2], "2024/12/25 18:38");
+        EXPECT_EQ(shortfalls, "") << (extra.empty() ? "short names" : "a name wider than the screen");
+    }
+}
+
+// The type column names the files the chosen filter shows by the filter's name, as the game
+// calls them, instead of the system's name for their extension; folders, and files shown by a
+// filter that takes any name, keep the system's names.
+TEST_F(FileDialog, TypeColumnNamesTheFilesOfTheFilterByItsName)
+{
+    folder.WriteUtf8("UPPER.SAV", "x");
+    folder.WriteUtf8("note.txt", "abc");
+    fs::create_directories(folder.Utf8("old.sav"));
+    platform::OpenFileName record = Record(folder.Engine(), platform::kOfnFileMustExist);
+    record.filter = Sjis("セーブデータ(*.sav)") + std::string("\0*.sav;\0", 8) + Sjis("すべてのファイル") +
+                    std::string("\0*.*\0\0", 6);
+    std::map<std::string, std::vector<std::string>> saves;
+    std::map<std::string, std::vector<std::string>> all;
+    std::map<std::string, std::string> system;
+    Show(false, record, [&](QFileDialog& dialog) {
+        saves = ReadFileList(dialog, {"there.sav", "UPPER.SAV", "old.sav", "sub"});
+        dialog.selectNameFilter(dialog.nameFilters().value(1));
+        all = ReadFileList(dialog, {"there.sav", "UPPER.SAV", "note.txt", "old.sav"});
+        EXPECT_EQ(FileListShortfalls(dialog), "") << "the system's wider names";
+        if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+            for (const char* name : {"there.sav", "note.txt"}) {
+                system[name] = files->type(files->index(QString::fromStdString(folder.Utf8(name)))).toStdString();
+            }
+        }
+    });
+    ASSERT_EQ(saves.size(), 4u);
+    EXPECT_EQ(saves["there.sav"][1], "セーブデータ");
+    EXPECT_EQ(saves["UPPER.SAV"][1], "セーブデータ") << "matched as Qt matches it, whatever the case";
+    EXPECT_EQ(saves["old.sav"][1], "フォルダ");
+    EXPECT_EQ(saves["sub"][1], "フォルダ");
+    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(system.size(), 2u);
+    EXPECT_NE(system["there.sav"], "セーブデータ");
+    EXPECT_EQ(all["there.sav"][1], system["there.sav"]);
+    EXPECT_EQ(all["UPPER.SAV"][1], system["there.sav"]);
+    EXPECT_EQ(all["note.txt"][1], system["note.txt"]);
+    EXPECT_EQ(all["note.txt"][1], "平文テキストドキュメント");
+    EXPECT_EQ(all["old.sav"][1], "フォルダ");
 }

@@ -134,3 +134,24 @@ TEST_F(FolderDialog, FolderListSpeaksJapaneseWhateverTheLocale)
     ASSERT_EQ(rows.count("game"), 1u);
     EXPECT_EQ(rows["game"], std::vector<std::string>({"", "フォルダ", "2024/03/05 7:08"}));
 }
+
+// The folder list's columns fit their Japanese dates and types, as the file dialog's do.
+TEST_F(FolderDialog, FolderListColumnsFitWhatTheyShow)
+{
+    const int64_t when = QDateTime(QDate(2024, 12, 25), QTime(18, 38)).toSecsSinceEpoch() * 1000000000;
+    ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("game"), when));
+    std::map<std::string, std::vector<std::string>> rows;
+    std::string shortfalls;
+    std::string chosen;
+    Browse(
+        [&](QFileDialog& dialog, QPushButton&) {
+            dialog.setDirectory(QString::fromStdString(folder.Utf8()));
+            rows = ReadFileList(dialog, {"game", "plain"});
+            shortfalls = FileListShortfalls(dialog);
+            dialog.reject();
+        },
+        chosen);
+    ASSERT_EQ(rows.count("game"), 1u);
+    EXPECT_EQ(rows["game"][2], "2024/12/25 18:38");
+    EXPECT_EQ(shortfalls, "");
+}
