@@ -37,9 +37,11 @@ void Fit(QFileDialog& dialog, QTreeView& list)
     if (width <= dialog.width()) {
         return;
     }
+    // Grown on both sides, so it stays centred over the window it was centred over, and kept on
+    // the screen.
+    const int left = dialog.x() - (width - dialog.width()) / 2;
     dialog.resize(width, dialog.height());
-    // It grew to the right: back onto the screen if it passed the edge.
-    dialog.move(std::clamp(dialog.x(), room.left(), room.left() + room.width() - width - frame), dialog.y());
+    dialog.move(std::clamp(left, room.left(), room.left() + room.width() - width - frame), dialog.y());
 }
 
 }  // namespace
