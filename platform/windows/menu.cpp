@@ -269,6 +269,9 @@ bool SetMenu(WindowId window, MenuId menu)
     auto* bar = new QMenuBar(widget);
     bar->setNativeMenuBar(false);  // inside the window, where the game's layout expects it
     Fill(bar, menu, [window](uint32_t id) { PostMessage(window, kWmCommand, id, 0); });
+    for (QMenu* popup : bar->findChildren<QMenu*>()) {
+        QObject::connect(popup, &QMenu::aboutToHide, bar, &NoteMenuClosed);
+    }
     int32_t height = GetMenuBarHeight();
     bar->setGeometry(0, 0, widget->width(), height);
     bar->show();

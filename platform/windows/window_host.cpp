@@ -152,12 +152,27 @@ public:
             activeTold = now;
             SendMessage(id, kWmActivate, now ? kWaActive : kWaInactive, 0);
         }
+        if (now || !isWindow()) {
+            return;
+        }
         // Nor has an inactive window the focus, though Qt tells the window nothing when its menu
         // bar held the keyboard as the window system took the focus away. An open menu may hold
-        // the window system's focus itself.
-        if (!now && isWindow() && !QApplication::activePopupWidget()) {
-            TellFocus(false);
+        // the window system's focus itself, which leaves the window its focus; when another
+        // window of the program takes it instead, the window has lost it, and its menus close, as
+        // menus on Windows do when their window loses the focus.
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (QApplication::activePopupWidget() && (!focus || focus->type() == Qt::Popup)) {
+            return;
         }
+        CloseOwnMenus();
+        TellFocus(false);
+    }
+
+    // Where the pointer is, as a mouse move, though it has not moved.
+    void PostPointerAt(QPoint global)
+    {
+        PostMouseAt(kWmMouseMove, mapFromGlobal(global),
+                    MouseFlags(QGuiApplication::mouseButtons(), QGuiApplication::keyboardModifiers()));
     }
 
 protected:
@@ -261,6 +276,31 @@ protected:
     }
 
 private:
+    // The open menus that belong to this window, the innermost first.
+    void CloseOwnMenus()
+    {
+        QWidget* popup = QApplication::activePopupWidget();
+        while (popup && Owns(popup)) {
+            popup->close();
+            QWidget* next = QApplication::activePopupWidget();
+            if (next == popup) {
+                break;
+            }
+            popup = next;
+        }
+    }
+
+    // Whether a menu opened from this window, through the menus it opened from: each menu is a
+    // window of its own. Owned windows are the widgets' children too, so the walk ends at the
+    // first window that is no menu.
+    bool Owns(const QWidget* popup) const
+    {
+        while (popup && popup->windowType() == Qt::Popup) {
+            popup = popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+        }
+        return popup == this;
+    }
+
     void TellFocus(bool now)
     {
         if (now != focusTold) {
@@ -304,8 +344,13 @@ private:
     {
         QPoint global = event->globalPosition().toPoint();
         NotePointerEvent(global.x(), global.y());
-        QPoint at = MapToClient(event->position().toPoint());
-        PostMessage(id, message, MouseFlags(event->buttons(), event->modifiers()), MakeLParam(at.x(), at.y()));
+        PostMouseAt(message, event->position().toPoint(), MouseFlags(event->buttons(), event->modifiers()));
+    }
+
+    void PostMouseAt(uint32_t message, QPoint local, WParam flags)
+    {
+        QPoint at = MapToClient(local);
+        PostMessage(id, message, flags, MakeLParam(at.x(), at.y()));
     }
 
     void PostButton(QMouseEvent* event, bool down)
@@ -914,6 +959,27 @@ bool SaveFramePng(const Frame& frame, const char* utf8Path)
     EnsureApplication();
     QImage image = PackedToImage(frame.pixels.data(), frame.width, frame.height, int64_t{frame.width} * 3);
     return !image.isNull() && image.save(QString::fromUtf8(utf8Path), "PNG");
+}
+
+void NoteMenuClosed()
+{
+    // The menu still counts as open while it says it closes, and a bar may open its next menu in
+    // its place: look once the events of the close have run.
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (QApplication::activePopupWidget()) {
+                return;
+            }
+            int32_t x = 0;
+            int32_t y = 0;
+            GetCursorPos(x, y);
+            // Over a menu bar, the pointer is on no client area.
+            if (auto* widget = dynamic_cast<HostWidget*>(QApplication::widgetAt(x, y))) {
+                widget->PostPointerAt(QPoint(x, y));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 bool IsKeyDown(uint32_t virtualKey)

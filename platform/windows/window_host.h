@@ -140,6 +140,11 @@ bool GetWindowIcon(WindowId window, int32_t side, uint32_t background, Frame& fr
 // Writes a picture as a PNG file (for tools and tests).
 bool SaveFramePng(const Frame& frame, const char* utf8Path);
 
+// A menu of a window's bar closed. Once no menu is open, the window under the pointer hears where
+// the pointer is, as a mouse move, as windows on Windows do when a menu lets go of the pointer:
+// the pointer may have left the window it was on while the menu held it.
+void NoteMenuClosed();
+
 // Whether a key is down now, from the key messages the windows received; cleared for every key
 // when a window loses the focus.
 bool IsKeyDown(uint32_t virtualKey);

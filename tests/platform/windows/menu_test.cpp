@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -40,6 +42,20 @@ LResult StripProc(WindowId window, uint32_t message, WParam wparam, LParam lpara
     received.push_back(Message{window, message, wparam, lparam});
     if (message == kWmKillFocus) {
         ShowWindow(window, kSwHide);
+    }
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+// The owner of a strip, as a full-screen window is: it shows the strip while the pointer is in
+// its top rows and hides it elsewhere.
+WindowId ownedStrip = 0;
+
+LResult OwnerProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
+{
+    received.push_back(Message{window, message, wparam, lparam});
+    if (message >= kWmMouseMove && message <= kWmMouseWheel && ownedStrip != 0) {
+        const int32_t y = static_cast<int16_t>(HighWord(static_cast<uintptr_t>(lparam)));
+        ShowWindow(ownedStrip, y < GetMenuBarHeight() ? kSwShow : kSwHide);
     }
     return DefWindowProc(window, message, wparam, lparam);
 }
@@ -72,9 +88,11 @@ WindowId MakeStrip(WindowId owner, int32_t width, int32_t height)
     return MakeWindowOfClass("MenuTestStrip", &StripProc, kWsVisible | kWsPopup, width, height, owner);
 }
 
-bool Told(uint32_t message)
+bool Told(uint32_t message, WindowId window = 0)
 {
-    return std::any_of(received.begin(), received.end(), [message](const Message& m) { return m.message == message; });
+    return std::any_of(received.begin(), received.end(), [message, window](const Message& m) {
+        return m.message == message && (window == 0 || m.window == window);
+    });
 }
 
 // Runs the queue and keeps the messages; what the window procedure saw of them is in received.
@@ -98,6 +116,34 @@ MenuId MakeBar(MenuId& popup)
     EXPECT_TRUE(AppendMenuItem(popup, 22, "Quit"));
     EXPECT_TRUE(AppendMenuPopup(bar, popup, "File"));
     return bar;
+}
+
+// A bar of two menus, "File" and "View".
+MenuId MakeBarOfTwo()
+{
+    MenuId popup = 0;
+    MenuId bar = MakeBar(popup);
+    MenuId view = CreatePopupMenu();
+    EXPECT_TRUE(AppendMenuItem(view, 15, "Auto"));
+    EXPECT_TRUE(AppendMenuPopup(bar, view, "View"));
+    return bar;
+}
+
+// Gives the strip the focus, as the click on its bar does, and opens the bar's menu at the index.
+QMenu* OpenStripMenu(WindowId strip, int index)
+{
+    QWidget* widget = GetWindowWidget(strip);
+    widget->activateWindow();
+    widget->setFocus(Qt::MouseFocusReason);
+    DrainQueue();
+    auto* qbar = widget->findChild<QMenuBar*>();
+    if (!qbar || !widget->hasFocus()) {
+        return nullptr;
+    }
+    QAction* title = qbar->actions()[index];
+    qbar->setActiveAction(title);
+    DrainQueue();
+    return title->menu();
 }
 
 }  // namespace
@@ -213,6 +259,100 @@ TEST(Menu, MenuOfABarLeavesTheWindowItsFocus)
     EXPECT_FALSE(IsWindowVisible(strip));
     DestroyMenu(bar);
     DestroyWindow(owner);
+}
+
+// The strip's menu closes, by Escape or by a click beside it, with the pointer below the strip:
+// the window under the pointer hears where the pointer is at once, as a window does when a menu
+// lets the pointer go, and the owner hides the strip. With the pointer on the strip, or with the
+// bar's next menu open in its place, the strip stays.
+TEST(Menu, StripHidesAsItsMenuClosesAwayFromIt)
+{
+    enum class Close { Escape, ClickBeside, NextMenu };
+    struct Case {
+        const char* name;
+        Close close;
+        bool pointerOnStrip;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"Escape, pointer below", Close::Escape, false, false},
+        {"click below", Close::ClickBeside, false, false},
+        {"Escape, pointer on the strip", Close::Escape, true, true},
+        {"the next menu by key, pointer below", Close::NextMenu, false, true},
+    };
+    const int32_t barHeight = GetMenuBarHeight();
+    int32_t pointerX = 0, pointerY = 0;
+    GetCursorPos(pointerX, pointerY);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowId owner = MakeWindowOfClass("MenuTestOwner", &OwnerProc, kWsVisible | kWsPopup, 320, 200);
+        WindowId strip = MakeStrip(owner, 320, barHeight);
+        MenuId bar = MakeBarOfTwo();
+        ASSERT_TRUE(SetMenu(strip, bar));
+        ownedStrip = strip;
+        QMenu* menu = OpenStripMenu(strip, 0);
+        ASSERT_NE(menu, nullptr);
+        // The open menu takes the pointer: the owner hears nothing of the move.
+        const QPoint pointer(300, c.pointerOnStrip ? barHeight / 2 : 150);
+        SetCursorPos(pointer.x(), pointer.y());
+        DrainQueue();
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_TRUE(IsWindowVisible(strip));
+
+        received.clear();
+        if (c.close == Close::ClickBeside) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(menu->mapFromGlobal(pointer)), QPointF(pointer),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &press);
+        } else {
+            QKeyEvent key(QEvent::KeyPress, c.close == Close::Escape ? Qt::Key_Escape : Qt::Key_Right,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(menu, &key);
+        }
+        DrainQueue();
+        EXPECT_FALSE(menu->isVisible());
+        QWidget* open = QApplication::activePopupWidget();
+        EXPECT_EQ(open != nullptr, c.close == Close::NextMenu);
+        EXPECT_EQ(IsWindowVisible(strip), c.shown);
+        if (!c.pointerOnStrip) {
+            EXPECT_EQ(Told(kWmMouseMove, owner), !c.shown) << "the owner hears of the pointer when no menu is open";
+        }
+
+        if (open) {
+            open->close();
+        }
+        ownedStrip = 0;
+        DestroyMenu(bar);
+        DestroyWindow(owner);
+        DrainQueue();
+    }
+    SetCursorPos(pointerX, pointerY);
+    DrainQueue();
+}
+
+// The focus moves to the strip's owner while the strip's menu is open (the program activates its
+// main window): the strip has lost it, and its menu closes, as menus do on Windows when their
+// window loses the focus.
+TEST(Menu, FocusMovingToTheOwnerUnderAnOpenMenuIsTheStripsLoss)
+{
+    WindowId owner = MakeWindow(320, 200);
+    WindowId strip = MakeStrip(owner, 320, GetMenuBarHeight());
+    MenuId bar = MakeBarOfTwo();
+    ASSERT_TRUE(SetMenu(strip, bar));
+    QMenu* menu = OpenStripMenu(strip, 1);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+
+    received.clear();
+    GetWindowWidget(owner)->activateWindow();
+    DrainQueue();
+    EXPECT_TRUE(Told(kWmKillFocus, strip));
+    EXPECT_FALSE(IsWindowVisible(strip));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    DestroyMenu(bar);
+    DestroyWindow(owner);
+    DrainQueue();
 }
 
 TEST(Menu, QueuedChoicesAnswerPopUpsAndMessageBoxes)
