@@ -189,7 +189,7 @@ std::vector<fixtures::PictureLayer> FigureLayers(Girl girl, Mood mood)
     return layers;
 }
 
-Picture Hill(Time time, int32_t width, int32_t height, double stars)
+Picture Hill(Time time, int32_t width, int32_t height, double stars, HillPlaces places)
 {
     Picture picture(width, height);
     Colour top, horizon, ground, groundFar;
@@ -210,7 +210,8 @@ Picture Hill(Time time, int32_t width, int32_t height, double stars)
     const int32_t horizonY = height * 62 / 100;
     picture.Gradient(0, 0, width, horizonY, top, horizon);
     if (time == Time::Night) {
-        Stars(picture, int(width / 3 * std::clamp(stars, 0.0, 1.0)), 7, horizonY);
+        const double starSky = std::clamp(places.starSky, 0.0, 1.0);
+        Stars(picture, int(width / 3 * std::clamp(stars, 0.0, 1.0) * starSky), 7, int32_t(horizonY * starSky));
         FillEllipse(picture, width * 0.8, height * 0.16, 34, 34, Colour{255, 250, 220, 70});
         FillEllipse(picture, width * 0.8, height * 0.16, 26, 26, Colour::Rgb(0xFFF6D8));
     } else if (time == Time::Day) {
@@ -226,11 +227,11 @@ Picture Hill(Time time, int32_t width, int32_t height, double stars)
     for (int32_t x = 0; x < width; ++x) {
         const double far = horizonY - 30 + 18 * std::sin(x / 90.0) + 10 * std::sin(x / 37.0);
         picture.Gradient(x, int32_t(far), 1, height - int32_t(far), groundFar, ground);
-        const double nearY = height * 0.72 - 90 * std::exp(-std::pow((x - width * 0.62) / 220.0, 2));
+        const double nearY = height * 0.72 - 90 * std::exp(-std::pow((x - width * places.observatory) / 220.0, 2));
         picture.Gradient(x, int32_t(nearY), 1, height - int32_t(nearY), ground.Shade(10), ground.Shade(-40));
     }
     // The observatory: a tower with a dome, its window lit at night.
-    const double ox = width * 0.62;
+    const double ox = width * places.observatory;
     const double oy = height * 0.72 - 90;
     const Colour wall = time == Time::Night ? Colour::Rgb(0x3A4058) : Colour::Rgb(0xD8D2C4);
     // The dome first; the tower then covers its lower half.

@@ -33,9 +33,16 @@ Picture Figure(Girl girl, Mood mood);
 std::vector<fixtures::PictureLayer> FigureLayers(Girl girl, Mood mood);
 
 enum class Time { Day, Evening, Night };
+// Where a hill picture puts what shines or stands out.
+struct HillPlaces {
+    double observatory = 0.62;  // on the hill's top, this share of the width from the left
+    double starSky = 1;         // the night's stars keep to this share of the sky from its top, fewer
+                                // in proportion
+};
 // The hill with the observatory under the sky of that time; at night, with the share `stars` of
 // its stars out (the same stars in the same places at every share).
-Picture Hill(Time time, int32_t width = kScreenW, int32_t height = kScreenH, double stars = 1);
+Picture Hill(Time time, int32_t width = kScreenW, int32_t height = kScreenH, double stars = 1,
+             HillPlaces places = {});
 // The observatory's room with shelves and a lamp (opaque, for a 24-bit file).
 Picture Room();
 // The observatory's kitchen at night: a window, a counter, and a table with a cup of tea (opaque).

@@ -331,14 +331,18 @@ void AddCredits(Game& game, std::string_view pack)
     first.Image("music", 100, 200, CreditCard({"音楽と声", "正弦波の楽団", "合成音声のみなさん"}, 28));
     second.Image("cast", 100, 160, CreditCard({"出演", "ミロハ", "ノワ", "ヨセラ"}, 28));
     second.Image("thanks", 100, 200, CreditCard({"遊んでくれたあなたへ", "ありがとう"}, 28));
-    // Low, over the dark hill, clear of the observatory's lit window in the sky behind it.
+    // Low, over the dark hill.
     second.Image("fin", 100, 372, CreditCard({"おしまい", "右クリックか Esc で戻ります"}, 28));
     game.Image("end_FG.mng", first).In(pack);
     game.Image("end_FG2.mng", second).In(pack);
-    // Backgrounds a little wider than the screen, so they travel while the names pass.
-    Picture sky = Hill(Time::Night, 1100, 400);
-    game.Image("end_sky.png", sky).In(pack);
-    game.Image("end_hill.png", Hill(Time::Evening, 1000, 400)).In(pack);
+    // Backgrounds a little wider than the screen, so they travel while the names pass, with
+    // nothing bright where the names go (the middle of the screen from 175 pixels down): the
+    // observatory stands near their left end, so the night's lit window leaves the screen on the
+    // left as the sky scrolls, and the evening's pale tower comes in from the left edge and stays
+    // by it; the stars keep high above the names.
+    const HillPlaces clear{0.15, 0.28};
+    game.Image("end_sky.png", Hill(Time::Night, 1100, 400, 1, clear)).In(pack);
+    game.Image("end_hill.png", Hill(Time::Evening, 1000, 400, 1, clear)).In(pack);
 }
 
 }  // namespace sample
