@@ -114,6 +114,21 @@ constexpr const char* kHomePage = "https://example.com/";
 constexpr const char* kHelpFile = "Help\\index.htm";
 constexpr const char* kCaption = "Vesk! Vosk!";
 
+// The pages the desktop is asked to open, numbered as the late news of their failure names them.
+enum ShownPage : platform::WParam { kHelpPage, kMakersPage };
+
+struct ShownPageTexts {
+    const char* name;  // for the terminal
+    const char* box;   // for the player
+};
+constexpr ShownPageTexts kShownPageTexts[] = {
+    {"help page", "ヘルプを開くプログラムが見つかりません。"},
+    {"home page", "ホームページを開くプログラムが見つかりません。"},
+};
+
+// Posted to the main window, the page in wparam, when the desktop's opener started but failed.
+constexpr uint32_t kWmPageNotOpened = platform::kWmApp;
+
 // Pad positions run 0 .. 65535; the middle three quarters count as centred.
 constexpr uint32_t kPadLow = 8192;
 constexpr uint32_t kPadHigh = 57344;
@@ -317,6 +332,11 @@ public:
             ShowCursor(true);
         }
         switch (message) {
+        case kWmPageNotOpened:
+            if (wparam < std::size(kShownPageTexts)) {
+                TellPageNotOpened(static_cast<ShownPage>(wparam));
+            }
+            return true;
         case platform::kWmCommand:
             if (platform::HighWord(wparam) <= 1) {
                 command = static_cast<int8_t>(wparam & 0xFF);
@@ -431,10 +451,10 @@ private:
             Pump();
             return true;
         case HOMEPAGE:
-            platform::OpenDocument(kHomePage);
+            OpenPage(kMakersPage);
             return true;
         case HELP:
-            OpenHelp();
+            OpenPage(kHelpPage);
             platform::Sleep(10);
             return true;
         case SCREENMODE:
@@ -450,17 +470,28 @@ private:
         }
     }
 
-    // A desktop without a program for web pages opens nothing: the player hears of it, and the
-    // terminal learns which page it was.
-    void OpenHelp()
+    static std::string PageAddress(ShownPage page)
     {
-        const std::string page = JoinPath(GetModuleDirectory(), kHelpFile);
-        if (platform::OpenDocument(page.c_str())) {
-            return;
+        return page == kHelpPage ? JoinPath(GetModuleDirectory(), kHelpFile) : kHomePage;
+    }
+
+    void OpenPage(ShownPage page)
+    {
+        if (!platform::OpenDocument(PageAddress(page).c_str(), {MainHandle(), kWmPageNotOpened, page})) {
+            TellPageNotOpened(page);
         }
-        Tell("the desktop has no program to open the help page " + GetShownPath(page));
+    }
+
+    // A desktop without a program for web pages opens nothing, and so does an opener that ends in
+    // failure: the player hears of it, and the terminal learns which page it was.
+    void TellPageNotOpened(ShownPage page)
+    {
+        const ShownPageTexts& texts = kShownPageTexts[page];
+        const std::string address = PageAddress(page);
+        Tell(std::string("the desktop has no program to open the ") + texts.name + " " +
+             (page == kHelpPage ? GetShownPath(address) : address));
         ShowCursor(true);
-        platform::MessageBox(MainHandle(), "ヘルプを開くプログラムが見つかりません。", kCaption, platform::kMbOk);
+        platform::MessageBox(MainHandle(), texts.box, kCaption, platform::kMbOk);
     }
 
     int8_t command = 0;

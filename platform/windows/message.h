@@ -47,6 +47,8 @@ inline constexpr uint32_t kWmRButtonUp = 0x0205;
 inline constexpr uint32_t kWmMButtonDown = 0x0207;
 inline constexpr uint32_t kWmMButtonUp = 0x0208;
 inline constexpr uint32_t kWmMouseWheel = 0x020A;    // high word of wparam: signed delta, ±120 a step
+// The first of the numbers a program gives messages of its own.
+inline constexpr uint32_t kWmApp = 0x8000;
 
 inline constexpr WParam kSizeRestored = 0;
 inline constexpr WParam kSizeMinimized = 1;

@@ -273,39 +273,76 @@ TEST_F(Events, PopUpMenuChoiceArrivesInTheNextFrame)
 
 namespace {
 
-// The desktop stand-in of the help test: whether it opens anything, and what it was asked to open.
-bool desktopOpens = false;
+// The desktop stand-in of the page test: how it answers, and what it was asked to open.
+platform::DesktopAnswer desktopAnswer = platform::DesktopAnswer::kOpened;
 std::string askedToOpen;
+
+std::string Utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
 
 }  // namespace
 
-// F1 asks the desktop to open the help page. Where it has no program for it, the player is told
-// in a message box and the terminal names the page; where it opens the page, nothing is said.
-TEST_F(Events, HelpThatTheDesktopCannotOpenIsToldToThePlayerAndOnStandardError)
+// F1 asks the desktop to open the help page, the home-page command the maker's page. Where the
+// desktop has no program for it, the player is told in a message box and the terminal names the
+// page at once; where its opener starts but then fails, the same news comes through the window's
+// queue in the next frame; where it opens the page, nothing is said.
+TEST_F(Events, PageThatTheDesktopCannotOpenIsToldToThePlayerAndOnStandardError)
 {
     platform::SetOpenDocumentHook([](const std::string& url) {
         askedToOpen = url;
-        return desktopOpens;
+        return desktopAnswer;
     });
     platform::SetMessageBoxLog(folder.Utf8("boxes.txt"));
-    for (bool opens : {true, false}) {
-        desktopOpens = opens;
-        askedToOpen.clear();
-        if (!opens) {
-            platform::QueueMessageBoxAnswer(platform::kIdOk);
-        }
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(Key(GAMEMODE_MESSAGE, "F1"), 0);
-        const std::string said = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(askedToOpen.rfind("file:///", 0), 0u) << askedToOpen;
-        ASSERT_TRUE(askedToOpen.ends_with("/Help/index.htm")) << askedToOpen;
-        if (opens) {
-            EXPECT_EQ(said, "");
-            EXPECT_FALSE(std::filesystem::exists(folder.Utf8("boxes.txt")));
-        } else {
-            EXPECT_EQ(said, "VeskVosk: the desktop has no program to open the help page " + askedToOpen.substr(7) + "\n");
-            EXPECT_EQ(folder.ReadUtf8("boxes.txt"),
-                      "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"ヘルプを開くプログラムが見つかりません。")) + "\n");
+    struct Page {
+        int command;
+        const char* name;
+        std::string box;
+    };
+    const Page pages[] = {
+        {HELP, "help page", Utf8(u8"ヘルプを開くプログラムが見つかりません。")},
+        {HOMEPAGE, "home page", Utf8(u8"ホームページを開くプログラムが見つかりません。")},
+    };
+    using platform::DesktopAnswer;
+    for (const Page& page : pages) {
+        for (DesktopAnswer answer : {DesktopAnswer::kOpened, DesktopAnswer::kNoProgram, DesktopAnswer::kOpenerFailed}) {
+            SCOPED_TRACE(std::string(page.name) + " " + std::to_string(static_cast<int>(answer)));
+            desktopAnswer = answer;
+            askedToOpen.clear();
+            if (answer != DesktopAnswer::kOpened) {
+                platform::QueueMessageBoxAnswer(platform::kIdOk);
+            }
+            testing::internal::CaptureStderr();
+            if (page.command == HELP) {
+                EXPECT_EQ(Key(GAMEMODE_MESSAGE, "F1"), 0);
+            } else {
+                ASSERT_TRUE(platform::PostMessage(window, platform::kWmCommand, HOMEPAGE, 0));
+                EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+            }
+            const std::string saidAtOnce = testing::internal::GetCapturedStderr();
+            const bool boxAtOnce = std::filesystem::exists(folder.Utf8("boxes.txt"));
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(Frame(GAMEMODE_MESSAGE), 0);
+            const std::string saidLater = testing::internal::GetCapturedStderr();
+            if (page.command == HELP) {
+                ASSERT_EQ(askedToOpen.rfind("file:///", 0), 0u) << askedToOpen;
+                ASSERT_TRUE(askedToOpen.ends_with("/Help/index.htm")) << askedToOpen;
+            } else {
+                ASSERT_EQ(askedToOpen, "https://example.com/");
+            }
+            const std::string shown = page.command == HELP ? askedToOpen.substr(7) : askedToOpen;
+            const std::string line = "VeskVosk: the desktop has no program to open the " + std::string(page.name) + " " +
+                                     shown + "\n";
+            EXPECT_EQ(saidAtOnce, answer == DesktopAnswer::kNoProgram ? line : "");
+            EXPECT_EQ(boxAtOnce, answer == DesktopAnswer::kNoProgram);
+            EXPECT_EQ(saidLater, answer == DesktopAnswer::kOpenerFailed ? line : "");
+            if (answer == DesktopAnswer::kOpened) {
+                EXPECT_FALSE(std::filesystem::exists(folder.Utf8("boxes.txt")));
+            } else {
+                EXPECT_EQ(folder.ReadUtf8("boxes.txt"), "Vesk! Vosk!\t" + page.box + "\n");
+            }
+            std::filesystem::remove(folder.Utf8("boxes.txt"));
         }
     }
     platform::SetMessageBoxLog("");

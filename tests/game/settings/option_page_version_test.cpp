@@ -18,10 +18,10 @@ using namespace settings_fixture;
 
 std::vector<std::string> opened;
 
-bool RecordOpen(const std::string& url)
+platform::DesktopAnswer RecordOpen(const std::string& url)
 {
     opened.push_back(url);
-    return true;
+    return platform::DesktopAnswer::kOpened;
 }
 
 // The page with its product facts from the configuration, run in a folder of its own, whose

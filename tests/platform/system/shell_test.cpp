@@ -1,4 +1,6 @@
 #include "platform/system/shell.h"
+#include "platform/windows/message_loop.h"
+#include "platform/windows/window_host.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,12 @@
 namespace {
 
 std::vector<std::string> opened;
+platform::DesktopAnswer answer = platform::DesktopAnswer::kOpened;
 
-bool Record(const std::string& url)
+platform::DesktopAnswer Record(const std::string& url)
 {
     opened.push_back(url);
-    return true;
+    return answer;
 }
 
 class Shell : public ::testing::Test {
@@ -21,6 +24,7 @@ protected:
     void SetUp() override
     {
         opened.clear();
+        answer = platform::DesktopAnswer::kOpened;
         platform::SetOpenDocumentHook(&Record);
     }
     void TearDown() override { platform::SetOpenDocumentHook(nullptr); }
@@ -41,6 +45,60 @@ TEST_F(Shell, AbsolutePathsAndAddressesOpenAsGiven)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "file:///tmp/Help/index.htm");
     EXPECT_EQ(opened[1], "https://example.com/page");
+}
+
+platform::LResult PlainProc(platform::WindowId window, uint32_t message, platform::WParam wparam,
+                            platform::LParam lparam)
+{
+    return platform::DefWindowProc(window, message, wparam, lparam);
+}
+
+// An opener that starts but fails is told through the window's queue, as the message and wparam
+// the caller chose; an opener that works, or none at all, posts nothing.
+TEST_F(Shell, OpenerThatFailsLaterIsToldThroughTheWindowsQueue)
+{
+    platform::WindowClass windowClass;
+    windowClass.name = "ShellTest";
+    windowClass.proc = &PlainProc;
+    ASSERT_TRUE(platform::IsWindowClassRegistered(windowClass.name) || platform::RegisterWindowClass(windowClass));
+    platform::CreateParams params;
+    params.className = windowClass.name;
+    params.width = 10;
+    params.height = 10;
+    const platform::WindowId window = platform::CreateWindow(params);
+    ASSERT_NE(window, 0u);
+    constexpr uint32_t kFailed = platform::kWmApp + 3;
+    struct Case {
+        platform::DesktopAnswer answer;
+        bool result;
+        bool posted;
+    };
+    const Case cases[] = {
+        {platform::DesktopAnswer::kOpened, true, false},
+        {platform::DesktopAnswer::kNoProgram, false, false},
+        {platform::DesktopAnswer::kOpenerFailed, true, true},
+    };
+    for (const Case& c : cases) {
+        answer = c.answer;
+        EXPECT_EQ(platform::OpenDocument("https://example.com/", {window, kFailed, 7}), c.result);
+        platform::Message message;
+        bool posted = false;
+        while (platform::PeekMessage(message, true)) {
+            if (message.message == kFailed) {
+                posted = true;
+                EXPECT_EQ(message.window, window);
+                EXPECT_EQ(message.wparam, 7u);
+                EXPECT_EQ(message.lparam, 0);
+            }
+        }
+        EXPECT_EQ(posted, c.posted) << static_cast<int>(c.answer);
+    }
+    // Nobody to tell: nothing is posted.
+    answer = platform::DesktopAnswer::kOpenerFailed;
+    EXPECT_TRUE(platform::OpenDocument("https://example.com/"));
+    platform::Message message;
+    EXPECT_FALSE(platform::PeekMessage(message, false));
+    platform::DestroyWindow(window);
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+// The desktop's opener as the real program meets it on an X display: the help page and the
+// maker's page are handed to it, and where it ends in failure the player hears of it as where
+// there is no opener at all.
+#include "e2e/game_process.h"
+#include "e2e/virtual_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A game that waits far longer than any test runs.
+gamebuilder::Game WaitingGame()
+{
+    gamebuilder::Game game;
+    game.Script("_start.txt", ".wait 100000\n");
+    return game;
+}
+
+std::string Question(const char8_t* text)
+{
+    return "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(text)) + "\n";
+}
+
+// An address with its %XX escapes turned back into bytes.
+std::string Unescaped(const std::string& address)
+{
+    std::string bytes;
+    for (size_t i = 0; i < address.size(); ++i) {
+        if (address[i] == '%' && i + 2 < address.size()) {
+            bytes += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            bytes += address[i];
+        }
+    }
+    return bytes;
+}
+
+// A stand-in for the desktop's opener in the game folder's "opener" folder, put first on the
+// program's search path: it notes its process id, says what a real one says when it cannot open
+// anything, writes the address it was given to "asked" and ends with the status.
+std::string StandInOpener(const GameFolder& folder, int status)
+{
+    folder.Write("opener/xdg-open", "#!/bin/sh\necho $$ > '" + folder.Path("pid") + "'\n" +
+                                        (status != 0 ? "echo \"xdg-open: no method available for opening '$1'\" >&2\n" : "") +
+                                        "printf '%s' \"$1\" > '" + folder.Path("asked.part") + "'\nmv '" +
+                                        folder.Path("asked.part") + "' '" + folder.Path("asked") + "'\nexit " +
+                                        std::to_string(status) + "\n");
+    std::filesystem::permissions(folder.Path("opener/xdg-open"), std::filesystem::perms::owner_all);
+    return "PATH=" + folder.Path("opener") + ":" + std::getenv("PATH");
+}
+
+// Polls, within the run's bound, until the opener has been asked to open the address.
+bool WaitForAddress(const GameFolder& folder, const std::string& address)
+{
+    const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
+    while (Unescaped(folder.Read("asked")) != address) {
+        if (MonotonicSeconds() > deadline) {
+            return false;
+        }
+        PauseBriefly();
+    }
+    return true;
+}
+
+// Whether the process has gone altogether, within the run's bound: its parent has learned of its
+// end (an unreaped process keeps its entry).
+bool WaitUntilReaped(const GameFolder& folder)
+{
+    const std::string pid = folder.Read("pid").substr(0, folder.Read("pid").find('\n'));
+    const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
+    while (std::filesystem::exists("/proc/" + pid)) {
+        if (MonotonicSeconds() > deadline) {
+            return false;
+        }
+        PauseBriefly();
+    }
+    return true;
+}
+
+struct Case {
+    const char* key;
+    const char* page;      // as the terminal names it
+    const char8_t* box;
+    int status;            // of the opener
+};
+
+class Opener : public ::testing::TestWithParam<Case> {};
+
+// The key on the waiting game: the opener gets the page's address. Where it fails, the player is
+// told in a box and the terminal names the page; where it works, nothing is said, also once the
+// program has reaped it. The window's close then ends the run as always.
+TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
+{
+    const Case& c = GetParam();
+    VirtualDisplay display;
+    if (display.Missing()) {
+        GTEST_SKIP() << display.Problem();
+    }
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    GameFolder folder(WaitingGame());
+    // The player's F6 is the home-page command.
+    folder.Write("VeskVosk.ini", "[OPRRATE]\r\nCommandF06=24\r\n");
+    const bool fails = c.status != 0;
+    const std::string boxes = folder.Path("boxes.txt");
+    GameProcess run(folder,
+                    "boxes " + boxes + "\n" + (fails ? "answer ok\n" : "") + "answer yes\nawait poll 1\n0 key " + c.key +
+                        "\nawait file " + folder.Path("go") + "\n0 close\n",
+                    {}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), StandInOpener(folder, c.status)});
+    const bool help = std::string(c.key) == "F1";
+    const std::string page = help ? folder.Path("Help/index.htm") : "https://example.com/";
+    ASSERT_TRUE(WaitForAddress(folder, help ? "file://" + page : page)) << folder.Read("asked");
+    const std::string line = "VeskVosk: the desktop has no program to open the " + std::string(c.page) + " " + page + "\n";
+    const std::string box = Question(c.box);
+    if (fails) {
+        ASSERT_TRUE(WaitForContent(folder, "boxes.txt", box)) << "no box; standard error:\n" << run.ErrorOutput();
+        EXPECT_NE(run.ErrorOutput().find(line), std::string::npos) << run.ErrorOutput();
+        EXPECT_NE(run.ErrorOutput().find("xdg-open: no method available"), std::string::npos) << run.ErrorOutput();
+    } else {
+        ASSERT_TRUE(WaitUntilReaped(folder));
+    }
+    folder.Write("go", "");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(folder.Read("boxes.txt"), (fails ? box : "") + Question(u8"終了しますか？"));
+    EXPECT_EQ(run.ErrorOutput().find("the desktop has no program") != std::string::npos, fails) << run.ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Opener,
+                         ::testing::Values(Case{"F1", "help page", u8"ヘルプを開くプログラムが見つかりません。", 3},
+                                           Case{"F1", "help page", u8"ヘルプを開くプログラムが見つかりません。", 0},
+                                           Case{"F6", "home page", u8"ホームページを開くプログラムが見つかりません。", 3},
+                                           Case{"F6", "home page", u8"ホームページを開くプログラムが見つかりません。", 0}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.key) + (info.param.status != 0 ? "Fails" : "Opens");
+                         });
+
+}  // namespace
