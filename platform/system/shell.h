@@ -16,7 +16,8 @@ struct OpenFailureNotice {
 
 // A Shift-JIS engine path (absolute with a leading '\', or relative to the current folder) or a
 // URL with a scheme. False when nothing could be asked to open it. True once the desktop's opener
-// has started; it is never waited for, and where it later ends in failure, the notice is posted.
+// has started; it is never waited for. On an X or Wayland desktop with xdg-open, this layer starts
+// it itself and posts the notice where it ends in failure; elsewhere the start is all it learns.
 bool OpenDocument(const char* sjisPathOrUrl, const OpenFailureNotice& notice = {});
 
 // What the desktop did with a document.

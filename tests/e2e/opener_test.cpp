@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -89,6 +90,11 @@ struct Case {
     int status;            // of the opener
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.key << ", the opener ending with " << c.status;
+}
+
 class Opener : public ::testing::TestWithParam<Case> {};
 
 // The key on the waiting game: the opener gets the page's address. Where it fails, the player is
@@ -110,7 +116,11 @@ TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
     GameProcess run(folder,
                     "boxes " + boxes + "\n" + (fails ? "answer ok\n" : "") + "answer yes\nawait poll 1\n0 key " + c.key +
                         "\nawait file " + folder.Path("go") + "\n0 close\n",
-                    {}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), StandInOpener(folder, c.status)});
+                    {},
+                    // A session bus that cannot be reached: on an X display, the bus library would
+                    // otherwise try to start one for the display, which outlives the run.
+                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), StandInOpener(folder, c.status),
+                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")});
     const bool help = std::string(c.key) == "F1";
     const std::string page = help ? folder.Path("Help/index.htm") : "https://example.com/";
     ASSERT_TRUE(WaitForAddress(folder, help ? "file://" + page : page)) << folder.Read("asked");
