@@ -18,6 +18,7 @@
 #include "graphics/screen.h"
 #include "platform/files/file_system.h"
 #include "platform/files/program_location.h"
+#include "platform/media/media_init.h"
 #include "platform/system/end_signals.h"
 #include "platform/system/single_instance.h"
 #include "platform/windows/app.h"
@@ -61,6 +62,9 @@ bool StartProgram()
     cScreen& display = cScreen::Instance();
     display.Clear();
     display.Present(false);
+    // The first movie would otherwise wait for the media framework's start, which on a player's
+    // very first start is long enough to leave the screen black between the pictures before it.
+    platform::StartMediaFrameworkAhead();
     cFilePack& packs = cFilePack::Instance();
     packs.OpenAll();
     packs.Finalize();
@@ -148,5 +152,7 @@ int main(int, char** argv)
     // The window outlives the run when the script ended; it goes here, before exit processing
     // destroys the services.
     platform::ShutdownApplication();
+    // A run that ended early may leave the media framework still starting.
+    platform::AwaitMediaFramework();
     return status;
 }

@@ -2,7 +2,20 @@
 
 #include <gst/gst.h>
 
+#include <system_error>
+#include <thread>
+
 namespace platform {
+
+namespace {
+
+std::thread& Worker()
+{
+    static std::thread worker;
+    return worker;
+}
+
+}  // namespace
 
 bool StartMediaFramework()
 {
@@ -13,6 +26,27 @@ bool StartMediaFramework()
         return ok;
     }();
     return started;
+}
+
+void StartMediaFrameworkAhead()
+{
+    std::thread& worker = Worker();
+    if (worker.joinable()) {
+        return;
+    }
+    try {
+        worker = std::thread([] { StartMediaFramework(); });
+    } catch (const std::system_error&) {
+        // The first movie starts the framework itself.
+    }
+}
+
+void AwaitMediaFramework()
+{
+    std::thread& worker = Worker();
+    if (worker.joinable()) {
+        worker.join();
+    }
 }
 
 }  // namespace platform
