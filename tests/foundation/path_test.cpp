@@ -1,5 +1,6 @@
 #include "foundation/path.h"
 
+#include "environment_variable.h"
 #include "platform/files/program_location.h"
 #include "temp_folder.h"
 
@@ -276,31 +277,14 @@ TEST(Path, ListFilesOfARelativePatternReadsTheCurrentFolder)
     EXPECT_EQ(names, std::vector<std::string>{"x.txt"});
 }
 
-// Restores the recorded program argument and an environment variable.
+// Forgets the recorded program argument, and puts an environment variable back.
 class ProgramGuard {
 public:
-    explicit ProgramGuard(const char* variable) : variable(variable)
-    {
-        const char* value = std::getenv(variable);
-        had = value != nullptr;
-        if (had) {
-            saved = value;
-        }
-    }
-    ~ProgramGuard()
-    {
-        platform::SetProgramArgument(nullptr);
-        if (had) {
-            setenv(variable, saved.c_str(), 1);
-        } else {
-            unsetenv(variable);
-        }
-    }
+    explicit ProgramGuard(const char* variable) : variable(variable) {}
+    ~ProgramGuard() { platform::SetProgramArgument(nullptr); }
 
 private:
-    const char* variable;
-    bool had = false;
-    std::string saved;
+    const EnvironmentVariable variable;
 };
 
 TEST(Path, ModulePathIsThePathTheProgramWasStartedByWithoutFollowingLinks)

@@ -1,5 +1,6 @@
 #include "foundation/sound/sound_buffer.h"
 
+#include "environment_variable.h"
 #include "foundation/sound/direct_sound.h"
 #include "foundation/sound/sound_fixtures.h"
 #include "foundation/sound/sound_loader.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -119,14 +119,11 @@ TEST(SoundBuffer, ReloadReplacesTheSound)
 TEST(SoundBuffer, ReachesARealOutputThroughTheDiskDriver)
 {
     const std::filesystem::path raw = std::filesystem::absolute("sound_buffer_disk.raw");
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string driver = before ? before : "";
-    const bool hadDriver = before != nullptr;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);  // as fast as it is fed
     const std::string name = Put("se\\buffer_disk.ogg", EncodeOgg(ogg_fixtures::Tone(441, 22050, 1, 11025, 12000), 1, 22050));
     {
+        const EnvironmentVariable driver("SDL_AUDIODRIVER", "disk");
+        const EnvironmentVariable output("SDL_DISKAUDIOFILE", raw.c_str());
+        const EnvironmentVariable delay("SDL_DISKAUDIODELAY", "0");  // as fast as it is fed
         cSoundBuffer sound;
         ASSERT_TRUE(cDirectSound::Instance().Open(1));
         ASSERT_TRUE(sound.Load(name.c_str()));
@@ -136,11 +133,6 @@ TEST(SoundBuffer, ReachesARealOutputThroughTheDiskDriver)
         }
         EXPECT_FALSE(sound.IsPlaying());
         cDirectSound::Instance().Close(1);
-    }
-    if (hadDriver) {
-        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
     }
 
     std::ifstream in(raw, std::ios::binary);

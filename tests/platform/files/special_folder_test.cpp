@@ -1,21 +1,20 @@
 #include "platform/files/special_folder.h"
 
-#include <gtest/gtest.h>
+#include "environment_variable.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(SpecialFolder, ProgramsFolderIsOptUnlessATestStandsInForIt)
 {
-    unsetenv(platform::kProgramFilesTestVariable);
+    const EnvironmentVariable programs(platform::kProgramFilesTestVariable, nullptr);
     EXPECT_EQ(platform::GetProgramFilesFolder(), "\\opt");
-    setenv(platform::kProgramFilesTestVariable, "/tmp/programs", 1);
+    programs.Set("/tmp/programs");
     EXPECT_EQ(platform::GetProgramFilesFolder(), "\\tmp\\programs");
     // Only an absolute folder stands in.
-    setenv(platform::kProgramFilesTestVariable, "programs", 1);
+    programs.Set("programs");
     EXPECT_EQ(platform::GetProgramFilesFolder(), "\\opt");
-    unsetenv(platform::kProgramFilesTestVariable);
 }
 
 }  // namespace

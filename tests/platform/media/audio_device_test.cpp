@@ -1,12 +1,11 @@
 #include "platform/media/audio_device.h"
 
+#include "environment_variable.h"
 #include "platform/system/event.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +37,7 @@ struct Counter {
 
 TEST(AudioDevice, DummyDriverPullsFramesAndOneOutputIsOpenAtATime)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const EnvironmentVariable driver("SDL_AUDIODRIVER", "dummy");
     Counter counter;
     counter.wanted = 1;
     uint32_t period = 0;
@@ -56,15 +55,17 @@ TEST(AudioDevice, DiskDriverWritesTheRenderedFrames)
 {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("vv_audio_" + std::to_string(getpid()) + ".raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const EnvironmentVariable driver("SDL_AUDIODRIVER", "disk");
+    const EnvironmentVariable output("SDL_DISKAUDIOFILE", file.c_str());
+    const EnvironmentVariable delay("SDL_DISKAUDIODELAY", "0");
     Counter counter;
     counter.wanted = 8192;
     uint32_t period = 0;
     ASSERT_TRUE(platform::OpenAudio(Counter::Render, &counter, period));
     EXPECT_TRUE(counter.reached.Wait(10000));
     platform::CloseAudio();
+    const uint32_t rendered = counter.frames.load();
+    ASSERT_GE(rendered, counter.wanted);
 
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -72,15 +73,24 @@ TEST(AudioDevice, DiskDriverWritesTheRenderedFrames)
     ASSERT_EQ(bytes.size() % 4, 0u);
     std::vector<int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), bytes.size());
-    // The device writes silence until it is unpaused; the rendered frames follow it.
+    // A rendered frame is never silent: its right channel is the left one's complement.
+    const size_t frames = samples.size() / 2;
+    const auto silent = [&](size_t frame) { return samples[frame * 2] == 0 && samples[frame * 2 + 1] == 0; };
+    // The device writes silence until it is unpaused; the rendered frames follow it. Closing
+    // pauses the device first, so its thread may write one more period, of silence, after them.
     size_t first = 0;
-    while (first < samples.size() && samples[first] == 0 && samples[first + 1] == 0) {
-        first += 2;
+    while (first < frames && silent(first)) {
+        ++first;
     }
-    ASSERT_GE(samples.size() - first, 2u * 4096);
-    for (size_t i = 0; first + i * 2 < samples.size(); ++i) {
-        ASSERT_EQ(samples[first + i * 2], static_cast<int16_t>(i)) << "frame " << i;
-        ASSERT_EQ(samples[first + i * 2 + 1], static_cast<int16_t>(~i)) << "frame " << i;
+    size_t end = frames;
+    while (end > first && silent(end - 1)) {
+        --end;
+    }
+    EXPECT_LE(frames - end, period) << "silence after the rendered frames";
+    ASSERT_EQ(end - first, rendered) << "the file holds every rendered frame after the first sound";
+    for (size_t i = 0; i < rendered; ++i) {
+        ASSERT_EQ(samples[(first + i) * 2], static_cast<int16_t>(i)) << "frame " << i;
+        ASSERT_EQ(samples[(first + i) * 2 + 1], static_cast<int16_t>(~i)) << "frame " << i;
     }
 }
 

@@ -2,13 +2,13 @@
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
 
+#include "environment_variable.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -22,24 +22,6 @@ LResult PlainProc(WindowId window, uint32_t message, WParam wparam, LParam lpara
 {
     return DefWindowProc(window, message, wparam, lparam);
 }
-
-// Sets a variable, or removes it with null, for the life of the guard.
-class Variable {
-public:
-    Variable(const char* name, const char* value) : name(name)
-    {
-        const char* old = std::getenv(name);
-        had = old != nullptr;
-        saved = had ? old : "";
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~Variable() { had ? setenv(name, saved.c_str(), 1) : unsetenv(name); }
-
-private:
-    const char* name;
-    bool had = false;
-    std::string saved;
-};
 
 mode_t ModeOf(const std::string& path)
 {
@@ -113,8 +95,8 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesInAPrivateFolder)
 {
     namespace fs = std::filesystem;
     TempFolder temporary;
-    Variable runtime("XDG_RUNTIME_DIR", nullptr);
-    Variable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    const EnvironmentVariable runtime("XDG_RUNTIME_DIR", nullptr);
+    const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
     const std::string own = temporary.Utf8("VeskVosk-" + std::to_string(getuid()));
     const std::string id = "vvtest-private-" + std::to_string(getpid());
 
@@ -130,7 +112,7 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesInAPrivateFolder)
 TEST(SingleInstance, PrivateFolderThatIsNotPrivateIsRefused)
 {
     namespace fs = std::filesystem;
-    Variable runtime("XDG_RUNTIME_DIR", nullptr);
+    const EnvironmentVariable runtime("XDG_RUNTIME_DIR", nullptr);
     const std::string name = "VeskVosk-" + std::to_string(getuid());
     const std::string id = "vvtest-refused-" + std::to_string(getpid());
     struct Case {
@@ -159,7 +141,7 @@ TEST(SingleInstance, PrivateFolderThatIsNotPrivateIsRefused)
     };
     for (const Case& c : cases) {
         TempFolder temporary;
-        Variable tmpdir("TMPDIR", temporary.Utf8().c_str());
+        const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
         c.make(temporary, name);
         EXPECT_EQ(GetInstanceFolder(), "") << c.what;
         EXPECT_TRUE(ClaimInstance(id)) << c.what;
