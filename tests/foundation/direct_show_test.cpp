@@ -8,6 +8,7 @@
 #include "platform/media/test_movie.h"
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
+#include "program_argument.h"
 #include "temp_folder.h"
 
 #include "application_end.h"
@@ -75,6 +76,9 @@ protected:
         if (window) {
             DestroyWindow(window);
         }
+        // The movie folder is the suite's: what a test made beside the movie goes with it.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder->Utf8("data/sub"), ignored);
     }
 
     static inline std::unique_ptr<TempFolder> folder;
@@ -156,7 +160,7 @@ TEST_F(DirectShowTest, NamesThatCannotBePlayedFailToOpen)
 TEST_F(DirectShowTest, ProgramFolderReachedThroughParentPartsStillPlaysItsMovies)
 {
     // Started as "data/../VeskVosk" from the game folder: the ".." is the program's own.
-    platform::SetProgramArgument((folder->Utf8() + "/data/../VeskVosk").c_str());
+    const ProgramArgument argument((folder->Utf8() + "/data/../VeskVosk").c_str());
     const std::string data = JoinPath(GetModuleDirectory(), "data");
     ASSERT_NE(data.find(".."), std::string::npos);
     cDirectShow& movie = cDirectShow::Instance();
@@ -166,7 +170,6 @@ TEST_F(DirectShowTest, ProgramFolderReachedThroughParentPartsStillPlaysItsMovies
     std::filesystem::create_directories(folder->Utf8("data/sub"));
     EXPECT_FALSE(movie.Open(JoinPath(data, "sub\\..\\red.ogv"), window));
     EXPECT_FALSE(movie.Open(JoinPath(data, "..\\data\\red.ogv"), window));
-    platform::SetProgramArgument(nullptr);
 }
 
 TEST_F(DirectShowTest, CloseWithoutMovieStillNotifies)

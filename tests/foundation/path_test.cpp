@@ -2,6 +2,7 @@
 
 #include "environment_variable.h"
 #include "platform/files/program_location.h"
+#include "program_argument.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -277,41 +278,32 @@ TEST(Path, ListFilesOfARelativePatternReadsTheCurrentFolder)
     EXPECT_EQ(names, std::vector<std::string>{"x.txt"});
 }
 
-// Forgets the recorded program argument, and puts an environment variable back.
-class ProgramGuard {
-public:
-    explicit ProgramGuard(const char* variable) : variable(variable) {}
-    ~ProgramGuard() { platform::SetProgramArgument(nullptr); }
-
-private:
-    const EnvironmentVariable variable;
-};
-
 TEST(Path, ModulePathIsThePathTheProgramWasStartedByWithoutFollowingLinks)
 {
     TempFolder folder;
-    ProgramGuard guard("PWD");
+    const EnvironmentVariable pwd("PWD");
+    const ProgramArgument argument;
     fs::create_directories(folder.Utf8("game"));
     fs::create_symlink("/proc/self/exe", folder.Utf8("game/VeskVosk"));
 
-    platform::SetProgramArgument((folder.Utf8() + "/game/./VeskVosk").c_str());
+    argument.Set((folder.Utf8() + "/game/./VeskVosk").c_str());
     EXPECT_EQ(GetModulePath(), folder.Engine("game\\VeskVosk"));
     EXPECT_EQ(GetModuleDirectory(), folder.Engine("game"));
 
     // Relative to the folder it was started in, as named by the shell.
     std::string previous = fs::current_path();
     ASSERT_EQ(chdir(folder.Utf8("game").c_str()), 0);
-    setenv("PWD", folder.Utf8("game").c_str(), 1);
-    platform::SetProgramArgument("./VeskVosk");
+    pwd.Set(folder.Utf8("game").c_str());
+    argument.Set("./VeskVosk");
     ASSERT_EQ(chdir(previous.c_str()), 0);
     EXPECT_EQ(GetModulePath(), folder.Engine("game\\VeskVosk"));
 
     // Found through PATH, or never told: the running file itself.
     std::string self;
     ASSERT_TRUE(platform::ToEnginePath(fs::read_symlink("/proc/self/exe").string(), self));
-    platform::SetProgramArgument("VeskVosk");
+    argument.Set("VeskVosk");
     EXPECT_EQ(GetModulePath(), self);
-    platform::SetProgramArgument(nullptr);
+    argument.Set(nullptr);
     EXPECT_EQ(GetModulePath(), self);
 }
 
@@ -326,16 +318,17 @@ TEST(Path, DataFolderLiesInTheProgramFolder)
 TEST(Path, WritableFolderFallsBackToTheUserDataFolder)
 {
     TempFolder folder;
-    ProgramGuard guard("XDG_DATA_HOME");
-    ProgramGuard home("HOME");
-    setenv("XDG_DATA_HOME", folder.Utf8("share").c_str(), 1);
+    const EnvironmentVariable dataHome("XDG_DATA_HOME");
+    const EnvironmentVariable home("HOME");
+    const ProgramArgument argument;
+    dataHome.Set(folder.Utf8("share").c_str());
 
     fs::create_directories(folder.Utf8("game"));
-    platform::SetProgramArgument((folder.Utf8() + "/game/VeskVosk").c_str());
+    argument.Set((folder.Utf8() + "/game/VeskVosk").c_str());
     EXPECT_EQ(GetWritableDirectory("Any"), folder.Engine("game"));
 
     // A program folder that cannot be written to (here: one that is not there).
-    platform::SetProgramArgument((folder.Utf8() + "/gone/VeskVosk").c_str());
+    argument.Set((folder.Utf8() + "/gone/VeskVosk").c_str());
     struct Case {
         const char* productId;
         const char8_t* disk;
@@ -354,8 +347,8 @@ TEST(Path, WritableFolderFallsBackToTheUserDataFolder)
     for (const char* bad : {"", ".", ".."}) {
         EXPECT_EQ(GetWritableDirectory(bad), "") << bad;
     }
-    setenv("XDG_DATA_HOME", "relative", 1);
-    setenv("HOME", folder.Utf8("home").c_str(), 1);
+    dataHome.Set("relative");
+    home.Set(folder.Utf8("home").c_str());
     EXPECT_EQ(GetWritableDirectory("Id"), folder.Engine("home\\.local\\share\\VeskVosk\\Id"));
 }
 

@@ -333,6 +333,10 @@ TEST(PngDecoder, MemoryThatCannotBeHadFailsTheDecodeWithoutThrowing)
     constexpr uint32_t kWidth = 8u << 20;
     const std::string file =
         PngWithHeader(Ihdr(kWidth, 1, 8, 0), Chunk("IDAT", fixtures::Deflate(std::string(kWidth + 1, '\0'), 1)));
+    // The limit is measured in a fresh run of this test alone: a child forked from this process
+    // would inherit the allocator arenas of threads that earlier tests started, whose reserved
+    // space it may grow into without taking more address space. The style is this test's only.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             long pages = 0;
