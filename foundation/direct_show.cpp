@@ -5,6 +5,8 @@
 #include "platform/media/movie_player.h"
 #include "platform/windows/window_host.h"
 
+#include <utility>
+
 namespace {
 
 // How long one IsPlaying call waits for the end of the movie.
@@ -113,7 +115,7 @@ cDirectShow& cDirectShow::Instance()
     return instance;
 }
 
-void cDirectShow::SetStateHook(StateHook hook)
+cDirectShow::StateHook cDirectShow::SetStateHook(StateHook hook)
 {
-    stateHook = hook;
+    return std::exchange(stateHook, hook);
 }

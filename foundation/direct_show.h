@@ -37,8 +37,9 @@ public:
 
     // Called when a movie starts and when it is closed, so the game can re-evaluate the commands
     // a movie disables. Installed by the game at start-up; nothing is called before that.
+    // Returns the hook it replaces.
     using StateHook = void (*)();
-    static void SetStateHook(StateHook hook);
+    static StateHook SetStateHook(StateHook hook);
 
     class impl;
 };

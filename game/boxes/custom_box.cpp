@@ -162,8 +162,17 @@ private:
     bool lastPurple = false;
 };
 
+namespace {
+
+cCustomBox* installed = nullptr;
+
+}  // namespace
+
 cCustomBox* cCustomBox::Instance()
 {
+    if (installed) {
+        return installed;
+    }
     static impl instance;
     return &instance;
 }
@@ -171,4 +180,9 @@ cCustomBox* cCustomBox::Instance()
 std::unique_ptr<cCustomBox> cCustomBox::Create()
 {
     return std::make_unique<impl>();
+}
+
+void cCustomBox::InstallForTest(cCustomBox* box)
+{
+    installed = box;
 }

@@ -24,6 +24,10 @@ public:
     static cCustomBox* Instance();
     // A separate box reading the layout files now; for tests.
     static std::unique_ptr<cCustomBox> Create();
+    // Tests: Instance answers with box until this is called with nullptr, so a test's box reads
+    // its own game's layout files, whichever game built the shared one. The caller keeps
+    // ownership and keeps the box alive while it is installed.
+    static void InstallForTest(cCustomBox* box);
 
     class impl;
 };

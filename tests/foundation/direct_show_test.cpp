@@ -1,6 +1,7 @@
 #include "foundation/direct_show.h"
 
 #include "foundation/path.h"
+#include "movie_state_hook.h"
 
 #include "platform/files/file_system.h"
 #include "platform/files/program_location.h"
@@ -67,12 +68,10 @@ protected:
         window = CreateWindow(params);
         ASSERT_NE(window, 0u);
         notifications = 0;
-        cDirectShow::SetStateHook(CountNotification);
     }
     void TearDown() override
     {
         cDirectShow::Instance().Close();
-        cDirectShow::SetStateHook(nullptr);
         if (window) {
             DestroyWindow(window);
         }
@@ -84,6 +83,7 @@ protected:
     static inline std::unique_ptr<TempFolder> folder;
     static inline bool written = false;
     static inline std::string writeError;
+    InstalledMovieStateHook stateHook{CountNotification};
     WindowId window = 0;
 };
 

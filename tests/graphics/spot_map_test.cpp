@@ -2,6 +2,7 @@
 
 #include "fake_pointer.h"
 #include "graphics/canvas.h"
+#include "installed_clock.h"
 #include "platform/media/clock.h"
 
 #include <gtest/gtest.h>
@@ -396,7 +397,7 @@ TEST_F(SpotLooks, HelpLabelFollowsTheCurrentSpotAndAddingForgetsIt)
 TEST_F(SpotLooks, FocusLookAnimatesAtTheRateSetForIt)
 {
     platform::ManualClock clock{5000};
-    platform::SetClockHook(&clock);
+    const InstalledClock installed(clock);
     AddSpot("A", 0, {kEnable, kFocus, kActive});
     map.Add("A", "focus", Solid(1, 0, 0, 2, 2, 31));
     map.EnableAll();
@@ -407,5 +408,4 @@ TEST_F(SpotLooks, FocusLookAnimatesAtTheRateSetForIt)
         EXPECT_EQ(Drawn(0), level);
         clock.Advance(100);
     }
-    platform::SetClockHook(nullptr);
 }

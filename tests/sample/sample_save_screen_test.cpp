@@ -11,6 +11,7 @@
 #include "game/program/spot_pointer.h"
 #include "graphics/multi_image.h"
 #include "graphics/screen.h"
+#include "installed_clock.h"
 #include "platform/windows/window_host.h"
 #include "temp_folder.h"
 
@@ -83,12 +84,11 @@ TEST(SampleSaveScreen, SavedScenesFillTheirSlotsAndThePointedOneShowsItsPicture)
     SetSaveFolderForTest(folder.Engine("save"));
     {
         platform::ManualClock clock;
-        platform::SetClockHook(&clock);
+        const InstalledClock installed(clock);
         for (const SavedScene& scene : kScenes) {
             ASSERT_TRUE(ShowScene(scene)) << scene.background;
             EXPECT_TRUE(cKernel::Instance()->Save(scene.slot)) << scene.slot;
         }
-        platform::SetClockHook(nullptr);
     }
 
     cMultiImage layout;

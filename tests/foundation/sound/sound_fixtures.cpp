@@ -91,6 +91,20 @@ std::vector<int16_t> PullOutput::Pull(uint32_t frames)
     return out;
 }
 
+OpenDevice::SetAside::SetAside() : wasOpen(cDirectSound::Instance().IsOpen())
+{
+    if (wasOpen) {
+        cDirectSound::Instance().Close(kWindow);
+    }
+}
+
+OpenDevice::SetAside::~SetAside()
+{
+    if (wasOpen) {
+        cDirectSound::Instance().Open(kWindow);
+    }
+}
+
 OpenDevice::OpenDevice()
 {
     EXPECT_TRUE(cDirectSound::Instance().Open(kWindow));

@@ -43,7 +43,8 @@ private:
     void* context = nullptr;
 };
 
-// The sound device open on a PullOutput for the object's lifetime.
+// The sound device open on a PullOutput for the object's lifetime. A device open already (the
+// main window's) is closed first, and opened again on the real output afterwards.
 class OpenDevice {
 public:
     OpenDevice();
@@ -53,6 +54,17 @@ public:
     std::vector<int16_t> PlayFor(uint32_t frames);
 
 private:
+    // Closes the device when it is open, and opens it again when it goes.
+    class SetAside {
+    public:
+        SetAside();
+        ~SetAside();
+
+    private:
+        bool wasOpen;
+    };
+
+    SetAside setAside;  // before the output: the device is closed before the output stands in
     PullOutput output;
 };
 

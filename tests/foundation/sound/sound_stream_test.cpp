@@ -5,6 +5,7 @@
 #include "foundation/sound/sound_loader.h"
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
+#include "installed_clock.h"
 #include "platform/media/clock.h"
 #include "tools/oggfixtures/ogg_fixtures.h"
 
@@ -332,7 +333,7 @@ private:
 TEST_F(SoundStreamTest, AWorkerThatDoesNotEndIsLeftWithItsOwnState)
 {
     BlockingClock clock;
-    platform::SetClockHook(&clock);
+    const InstalledClock installed(clock);
     {
         cSoundStream stream;
         ASSERT_TRUE(stream.Play(PutTone("bgm\\stream_stuck.ogg", 441).c_str(), true));
@@ -347,7 +348,6 @@ TEST_F(SoundStreamTest, AWorkerThatDoesNotEndIsLeftWithItsOwnState)
         EXPECT_NEAR(MeasureFrequency(&out[4410 * 2], 4400, 2, 44100), 882, 3);
         stream.Stop();
     }
-    platform::SetClockHook(nullptr);
 }
 
 }  // namespace

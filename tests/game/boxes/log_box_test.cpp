@@ -3,7 +3,6 @@
 // the box drawn over it. What it shows is read back from the display.
 #include "game/boxes/log_box.h"
 
-#include "foundation/sound/direct_sound.h"
 #include "foundation/sound/sound_fixtures.h"
 #include "game/box_test_support.h"
 #include "game/kernel/kernel_sound.h"
@@ -13,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,23 +34,6 @@ struct Voice {
     double frequency;
 };
 const Voice kVoices[] = {{"YO_01", 441}, {"KA_02", 882}, {"X_ETC", 1323}};
-
-// The sound device on an output the test pulls, in place of the main window's, which gets its
-// own back afterwards.
-struct PulledSound {
-    explicit PulledSound(platform::WindowId window) : window(window)
-    {
-        cDirectSound::Instance().Close(window);
-        device.emplace();
-    }
-    ~PulledSound()
-    {
-        device.reset();
-        cDirectSound::Instance().Open(window);
-    }
-    platform::WindowId window;
-    std::optional<sound_fixtures::OpenDevice> device;
-};
 
 class LogBoxTest : public BoxTest {
 protected:
@@ -275,7 +256,7 @@ TEST_F(LogBoxTest, VoicedEntriesShowTheirFacesAndReplayTheirVoiceWhenClicked)
 {
     Fill({{"カイ", "また明日。", "KA_02"}, {"", "風が吹いた。", "X_ETC"}, {"", "誰かの声。", ""},
           {"ヨウ", "おはよう。", "YO_01"}});
-    PulledSound sound(window);
+    sound_fixtures::OpenDevice device;
     gOption.VolumeVO = 100;
     cKernelSound::Instance()->ApplyVolumes();
     ASSERT_TRUE(Open("log_faces"));
@@ -303,7 +284,7 @@ TEST_F(LogBoxTest, VoicedEntriesShowTheirFacesAndReplayTheirVoiceWhenClicked)
         const cRect face = Slot("FACE", slot);
         ClickAt(face.x + 50, face.y + 50);
         ASSERT_TRUE(cKernelSound::Instance()->IsVoicePlaying()) << "slot " << slot;
-        const std::vector<int16_t> out = sound.device->Pull(4410);
+        const std::vector<int16_t> out = device.Pull(4410);
         EXPECT_NEAR(sound_fixtures::MeasureFrequency(out.data(), 4410, 2, 44100), expected[slot], 5) << "slot " << slot;
     }
 }

@@ -11,6 +11,7 @@
 #include "game/program/main_window.h"
 #include "game/settings/option.h"
 #include "game/state_bytes.h"
+#include "installed_clock.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/file_system.h"
 #include "platform/input_script/input_script.h"
@@ -499,7 +500,7 @@ TEST_F(Events, WhileAMoviePlaysSavingAndScreenModesAreRefused)
 TEST_F(Events, IdlePointerHidesOnlyWhenTheSettingAsksAndReturnsWithTheMouse)
 {
     platform::ManualClock clock(1000);
-    platform::SetClockHook(&clock);
+    const InstalledClock installed(clock);
     struct Case {
         bool setting;
         bool enabled;
@@ -526,5 +527,4 @@ TEST_F(Events, IdlePointerHidesOnlyWhenTheSettingAsksAndReturnsWithTheMouse)
     ASSERT_TRUE(platform::SendScriptMove(window, 21, 20));
     events->Poll(GAMEMODE_MESSAGE);
     EXPECT_TRUE(platform::IsPointerShown());
-    platform::SetClockHook(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "game/kernel/view/kernel_view.h"
 
 #include "foundation/direct_show.h"
+#include "foundation/movie_state_hook.h"
 #include "foundation/save.h"
 #include "game/boxes/custom_box.h"
 #include "game/game_window.h"
@@ -23,6 +24,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,13 +38,21 @@ protected:
         window = GameWindow();
         ASSERT_NE(window, 0u);
         ViewGame::Get().UseConfig();
+        // The status meter of this game: the shared one reads the files of whichever game was
+        // current when something first asked for it.
+        meter = cCustomBox::Create();
+        cCustomBox::InstallForTest(meter.get());
         saved = gOption;
         gOption.NoEffect = 0;
         gOption.SkipMovie = 0;
         cEvents::Instance()->SetEnabled(true);
         Reset();
     }
-    void TearDown() override { gOption = saved; }
+    void TearDown() override
+    {
+        cCustomBox::InstallForTest(nullptr);
+        gOption = saved;
+    }
 
     // Layers, offsets, codes, modes and meter back to nothing, through an empty "View" node.
     void Reset()
@@ -86,6 +97,7 @@ protected:
     RecordingKernel kernel;
     cKernelView* view = cKernelView::Instance();
     platform::WindowId window = 0;
+    std::unique_ptr<cCustomBox> meter;
     cOption saved;
 };
 
@@ -575,13 +587,16 @@ protected:
             GTEST_SKIP() << "no test movie can be made here: " << error;
         }
         movieNotifications = 0;
-        cDirectShow::SetStateHook([] { ++movieNotifications; });
+        // Over the main window's own, which its creation in KernelView::SetUp installed.
+        stateHook.emplace([] { ++movieNotifications; });
     }
     void TearDown() override
     {
-        cDirectShow::SetStateHook(nullptr);
+        stateHook.reset();
         KernelView::TearDown();
     }
+
+    std::optional<InstalledMovieStateHook> stateHook;
 };
 
 }  // namespace
@@ -649,11 +664,9 @@ public:
     {
         current = this;
         platform::SetClockHook(this);
-        cDirectShow::SetStateHook([] { current->Toggle(); });
     }
     ~MovieInput()
     {
-        cDirectShow::SetStateHook(nullptr);
         platform::SetClockHook(nullptr);
         current = nullptr;
     }
@@ -690,6 +703,7 @@ private:
     static inline MovieInput* current = nullptr;
     std::vector<Step> steps;
     bool running = false;
+    InstalledMovieStateHook stateHook{[] { current->Toggle(); }};
 };
 
 TEST_F(KernelViewMovie, MovieEndsEarlyByTheInputItAllows)
