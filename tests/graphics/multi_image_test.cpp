@@ -31,16 +31,9 @@ fixtures::MngFrame Frame(int32_t x, int32_t y, uint32_t w, uint32_t h, const std
     return frame;
 }
 
-// Writes a layout file of this test game and returns the name that loads it.
-std::string WriteLayout(const std::string& file, const std::string& bytes)
-{
-    TestGame::Get().Write(file, bytes);
-    return TestGame::Get().Literal(file);
-}
-
 std::string WriteMng(const std::string& file, const std::vector<fixtures::MngFrame>& frames)
 {
-    return WriteLayout(file, fixtures::EncodeMng(64, 48, 0, frames));
+    return TestGame::Get().WriteLiteral(file, fixtures::EncodeMng(64, 48, 0, frames));
 }
 
 void ExpectRect(const cRect& rect, int32_t x, int32_t y, int32_t w, int32_t h, const char* name)
@@ -145,7 +138,7 @@ TEST(MultiImage, FailedLoadLeavesEverythingEmpty)
         Frame(1, 1, 1, 1, "RECT:R"),
         Frame(0, 0, 1, 1, "IMAGE:I"),
     });
-    const std::string garbage = WriteLayout("layout_garbage.mng", "not a picture at all");
+    const std::string garbage = TestGame::Get().WriteLiteral("layout_garbage.mng", "not a picture at all");
     FakePointer pointer;
     pointer.x = pointer.y = 1;
     for (const std::string& bad : {TestGame::Get().Literal("layout_missing.mng"), garbage}) {
@@ -179,7 +172,7 @@ TEST(MultiImage, LayeredFileNamesItsFramesByLayer)
     }
     layer.name = "RECT:AREA";
     psd.layers.push_back(layer);
-    const std::string name = WriteLayout("layout_layers.psd", fixtures::EncodePsd(psd));
+    const std::string name = TestGame::Get().WriteLiteral("layout_layers.psd", fixtures::EncodePsd(psd));
     cMultiImage layout;
     ASSERT_TRUE(layout.Load(name.c_str()));
     ExpectRect(layout.GetRect("AREA"), 2, 3, 4, 1, "AREA");

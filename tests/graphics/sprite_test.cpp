@@ -1,10 +1,7 @@
 #include "decoder_test_util.h"
-#include "foundation/path.h"
+#include "foundation/test_game.h"
 #include "graphics/sprite.h"
-#include "platform/files/file_system.h"
-#include "platform/files/program_location.h"
 #include "platform/media/clock.h"
-#include "temp_folder.h"
 #include "tools/imagefixtures/image_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,36 +9,6 @@
 #include <climits>
 
 namespace {
-
-// Picture files in the data folder of this test process. The first use points the program path
-// into a fresh folder unless something already fixed it; the files are named after this test.
-class SpriteFiles {
-public:
-    static SpriteFiles& Get()
-    {
-        static SpriteFiles files;
-        return files;
-    }
-
-    // Returns the name the loaders take.
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = JoinPath(dataFolder, name);
-        EXPECT_TRUE(platform::WriteWholeFile(path, bytes.data(), bytes.size())) << path;
-        return name;
-    }
-
-private:
-    SpriteFiles()
-    {
-        platform::SetProgramArgument((folder.Utf8() + "/VeskVosk").c_str());
-        dataFolder = ProgramPaths::Instance().GetDataFolder();
-        MakeDirectories(dataFolder);
-    }
-
-    TempFolder folder;
-    std::string dataFolder;
-};
 
 // A one-pixel grey frame whose level is its number, titled with a delay.
 cImage NumberedFrame(uint8_t number, const std::string& title = "")
@@ -200,12 +167,12 @@ TEST_F(SpriteTest, EmptyAndSingleFrameSprites)
 
 TEST_F(SpriteTest, PlainSpriteLoadsByName)
 {
-    SpriteFiles& files = SpriteFiles::Get();
-    const std::string red = files.Write("sprite_test_plain.png", fixtures::EncodePng(GreyPng(99)));
-    const std::string text = files.Write("sprite_test_text.png", "just some words");
+    TestGame& files = TestGame::Get();
+    const std::string red = files.WriteLiteral("sprite_test_plain.png", fixtures::EncodePng(GreyPng(99)));
+    const std::string text = files.WriteLiteral("sprite_test_text.png", "just some words");
     std::string cutBytes = fixtures::EncodePng(GreyPng(55));
     cutBytes.resize(cutBytes.size() - 30);  // the header survives, the rows do not
-    const std::string cut = files.Write("sprite_test_cut.png", cutBytes);
+    const std::string cut = files.WriteLiteral("sprite_test_cut.png", cutBytes);
 
     cSpritePlain sprite;
     ASSERT_TRUE(sprite.Load(red.c_str()));
@@ -224,14 +191,14 @@ TEST_F(SpriteTest, PlainSpriteLoadsByName)
 
 TEST_F(SpriteTest, AnimatedSpriteLoadsFramesAndFlags)
 {
-    SpriteFiles& files = SpriteFiles::Get();
-    const std::string png = files.Write("sprite_test_still.png", fixtures::EncodePng(GreyPng(42)));
+    TestGame& files = TestGame::Get();
+    const std::string png = files.WriteLiteral("sprite_test_still.png", fixtures::EncodePng(GreyPng(42)));
     std::vector<fixtures::MngFrame> frames(4);
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i].image = GreyPng(uint8_t(i));
     }
-    const std::string mng = files.Write("sprite_test_anime.mng", fixtures::EncodeMng(1, 1, 10, frames, 1));
-    const std::string text = files.Write("sprite_test_anime.txt", "no picture here");
+    const std::string mng = files.WriteLiteral("sprite_test_anime.mng", fixtures::EncodeMng(1, 1, 10, frames, 1));
+    const std::string text = files.WriteLiteral("sprite_test_anime.txt", "no picture here");
 
     cSpriteAnime sprite;
     EXPECT_FALSE(sprite.Load(""));
@@ -259,12 +226,12 @@ TEST_F(SpriteTest, AnimatedSpriteLoadsFramesAndFlags)
 
 TEST_F(SpriteTest, FileRatesAboveOneFramePerMillisecondKeepTheirSpeed)
 {
-    SpriteFiles& files = SpriteFiles::Get();
+    TestGame& files = TestGame::Get();
     std::vector<fixtures::MngFrame> frames(4);
     for (size_t i = 0; i < frames.size(); ++i) {
         frames[i].image = GreyPng(uint8_t(i));
     }
-    const std::string mng = files.Write("sprite_test_fast.mng", fixtures::EncodeMng(1, 1, 3000, frames));
+    const std::string mng = files.WriteLiteral("sprite_test_fast.mng", fixtures::EncodeMng(1, 1, 3000, frames));
     clock.Set(0);
     cSpriteAnime anime;
     ASSERT_TRUE(anime.Load(mng.c_str()));

@@ -25,13 +25,13 @@ TEST(GameBuilder, ConfigurationIsShiftJisWithCrLfAndLoadsIntoItsSections)
 {
     Folder folder("config");
     Game game;
-    // Masks no other test's names match: the path map stays in force for the whole process.
     game.config.Add("PathMap", "cfg_bg*", "img/\\1").Add("PathMap", "cfg_*", "other/\\1").Include(folder.Literal("more.ini"));
     game.Text("more.ini", "[Const]\nLIMIT=7\n");
     WriteGame(game, folder);
 
     const std::string bytes = ReadBytes(folder.utf8 + "/data/system/config.ini");
     EXPECT_NE(bytes.find("Name=ヴェスク試験ゲーム\r\n"), std::string::npos) << "Shift-JIS bytes, CR LF";
+    TestGame::Get().PutConfigBackAtTestEnd();
     cConfigLoader::Instance().Clear();
     ASSERT_TRUE(cConfigLoader::Instance().Load(folder.Literal("system/config.ini").c_str()));
     cConfigData info, paths, constants;

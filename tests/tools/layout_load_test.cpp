@@ -18,12 +18,6 @@ namespace {
 using fixtures::Colour;
 using fixtures::Picture;
 
-std::string Write(const std::string& file, const std::string& bytes)
-{
-    TestGame::Get().Write(file, bytes);
-    return TestGame::Get().Literal(file);
-}
-
 gamebuilder::Layout Sample()
 {
     gamebuilder::Layout layout;
@@ -70,18 +64,18 @@ void ExpectSampleLoaded(const std::string& name)
 
 TEST(LayoutLoad, BuilderLayoutLoadsWithItsNamedFramesAndSpots)
 {
-    ExpectSampleLoaded(Write("builder_layout.mng", Sample().Mng()));
+    ExpectSampleLoaded(TestGame::Get().WriteLiteral("builder_layout.mng", Sample().Mng()));
 }
 
 TEST(LayoutLoad, BuilderLayeredLayoutLoadsTheSame)
 {
-    ExpectSampleLoaded(Write("builder_layout.psd", Sample().Psd(800, 600)));
+    ExpectSampleLoaded(TestGame::Get().WriteLiteral("builder_layout.psd", Sample().Psd(800, 600)));
 }
 
 TEST(LayoutLoad, StandardMessageWindowHasEveryButtonAndItsRectangles)
 {
     cMultiImage layout;
-    ASSERT_TRUE(layout.Load(Write("builder_sys_if_main.mng", gamebuilder::MessageWindowLayout().Mng()).c_str()));
+    ASSERT_TRUE(layout.Load(TestGame::Get().WriteLiteral("builder_sys_if_main.mng", gamebuilder::MessageWindowLayout().Mng()).c_str()));
     EXPECT_NE(layout.GetImage("BASE").GetPixels(), nullptr);
     for (const char* rect : {"NAME", "TEXT", "WAIT", "SPOT"}) {
         EXPECT_GT(layout.GetRect(rect).w, 0) << rect;
