@@ -192,6 +192,13 @@ public:
         globalChanged = false;
     }
 
+    void ForgetGlobals()
+    {
+        globalVariableValues.clear();
+        globalFlagValues.clear();
+        globalChanged = false;
+    }
+
     void OnConfigLoaded() override
     {
         // Changes not written yet belong to the declarations they were made under.
@@ -327,4 +334,9 @@ cKernelSystem* cKernelSystem::Instance()
 {
     static impl instance;
     return &instance;
+}
+
+void cKernelSystem::ForgetGlobalsForTest()
+{
+    static_cast<impl*>(Instance())->ForgetGlobals();
 }

@@ -43,6 +43,9 @@ public:
     virtual void SaveGlobal() = 0;
 
     static cKernelSystem* Instance();
+    // Tests: every global value back to 0 and no change left to write, as before the first
+    // configuration load; the values otherwise outlive every load and reach the next test.
+    static void ForgetGlobalsForTest();
 
     class impl;
 };

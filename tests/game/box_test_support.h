@@ -9,6 +9,7 @@
 #include "game/program/events.h"
 #include "game/program/spot_pointer.h"
 #include "game/settings/option.h"
+#include "saved_options.h"
 #include "game_window.h"
 #include "graphics/screen.h"
 #include "platform/input_script/input_script.h"
@@ -34,13 +35,11 @@ protected:
         for (int i = 0; i < 3; ++i) {
             events->Poll(GAMEMODE_IDLE);
         }
-        saved = gOption;
         gOption.AutoCursor = 0;
     }
     void TearDown() override
     {
         Release();
-        gOption = saved;
     }
 
     // Writes the game into a folder of that name and maps every plain name into its data folder;
@@ -97,7 +96,7 @@ protected:
 
     platform::WindowId window = 0;
     cEvents* const events = cEvents::Instance();
-    cOption saved;
+    SavedOptions options;
 };
 
 // The first frame of a layout with that title.

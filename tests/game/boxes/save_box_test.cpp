@@ -5,6 +5,7 @@
 
 #include "foundation/save.h"
 #include "game/box_test_support.h"
+#include "game/fresh_game_after.h"
 #include "game/kernel/kernel.h"
 #include "game/kernel/kernel_sound.h"
 #include "game/kernel/kernel_system.h"
@@ -16,6 +17,7 @@
 #include "game/program/main_window.h"
 #include "game/script/script.h"
 #include "game/sound_log.h"
+#include "game/test_save_folder.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/media/clock.h"
 #include "temp_folder.h"
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -611,13 +614,13 @@ protected:
         game.Script("savebox_main.txt", kMainScript);
         game.Script("savebox_other.txt", kOtherScript);
         TestGame::Get().LoadConfig(WriteBoxGame(game, "savebox-files") + "[UserFlags]\r\nL001 = x\r\n");
-        SetSaveFolderForTest(folder.Engine("save"));
+        saves.emplace(folder.Engine("save"));
         cKernelSystem::Instance()->Reset("");
     }
     void TearDown() override
     {
         cScript::Instance()->Stop();
-        SetSaveFolderForTest("");
+        saves.reset();
         SaveScreenTest::TearDown();
     }
 
@@ -660,6 +663,8 @@ protected:
     }
 
     TempFolder folder;
+    std::optional<TestSaveFolder> saves;
+    FreshGameAfter freshGame;
 };
 
 }  // namespace

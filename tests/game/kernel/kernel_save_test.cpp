@@ -3,6 +3,7 @@
 #include "foundation/str_util.h"
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
+#include "game/fresh_game_after.h"
 #include "game/kernel/kernel_impl.h"
 #include "game/kernel/kernel_sound.h"
 #include "game/kernel/kernel_system.h"
@@ -13,6 +14,7 @@
 #include "game/program/command.h"
 #include "game/program/events.h"
 #include "game/script/script.h"
+#include "game/test_save_folder.h"
 #include "graphics/screen.h"
 #include "platform/media/clock.h"
 #include "temp_folder.h"
@@ -51,7 +53,6 @@ protected:
     {
         // The white flash of a save is presented paced; time passes by hand instead.
         platform::SetClockHook(&clock);
-        SetSaveFolderForTest(folder.Engine("save"));
         std::string own = TestGame::Get().Name("");
         own.pop_back();
         TestGame::Get().LoadConfig("[PathMap]\n* = " + own + "/\\1\n[UserFlags]\nL001 = x\nL002 = y\n");
@@ -64,7 +65,6 @@ protected:
     {
         script->Stop();
         cEvents::Instance()->SetEnabled(true);
-        SetSaveFolderForTest("");
         platform::SetClockHook(nullptr);
     }
 
@@ -111,6 +111,8 @@ protected:
 
     platform::ManualClock clock;
     TempFolder folder;
+    TestSaveFolder saves{folder.Engine("save")};
+    FreshGameAfter freshGame;
     cKernel* const kernel = cKernel::Instance();
     cKernelSystem* const system = cKernelSystem::Instance();
     cScript* const script = cScript::Instance();

@@ -4,6 +4,7 @@
 #include "foundation/sound/sound_fixtures.h"
 #include "foundation/test_game.h"
 #include "game/kernel/kernel.h"
+#include "game/saved_options.h"
 #include "game/settings/option.h"
 #include "platform/media/clock.h"
 #include "tools/oggfixtures/ogg_fixtures.h"
@@ -81,7 +82,7 @@ protected:
         sound->StopAll();
         gOption.AutoMute = 1;
         sound->Update();  // forgets any voice and lifts the ducking
-        gOption = saved;
+        options.Restore();
         sound->ApplyVolumes();
     }
 
@@ -119,7 +120,7 @@ protected:
         return {node.GetString("Name"), node.GetInt("Volume"), node.GetInt("Loop")};
     }
 
-    const cOption saved = gOption;
+    const SavedOptions options;
     cKernelSound* const sound = cKernelSound::Instance();
     OpenDevice device;
 };

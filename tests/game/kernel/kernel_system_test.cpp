@@ -3,9 +3,11 @@
 #include "foundation/save.h"
 #include "foundation/stream.h"
 #include "foundation/test_game.h"
+#include "game/fresh_game_after.h"
 #include "game/kernel/save_file.h"
 #include "game/message/msg_test_support.h"
 #include "game/state_bytes.h"
+#include "game/test_save_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +39,12 @@ class KernelSystemTest : public ::testing::Test {
 protected:
     KernelSystemTest()
     {
-        SetSaveFolderForTest(folder.Engine("save"));
         // Values outlive configuration loads, so each test starts from a file of zeros.
         WriteGlobalData(kZeroGlobals);
         TestGame::Get().LoadConfig(kDeclarations);
         system->Reset("");
         DeleteGlobalData();
     }
-    ~KernelSystemTest() override { SetSaveFolderForTest(""); }
 
     void WriteGlobalData(const std::string& bytes)
     {
@@ -63,6 +63,8 @@ protected:
     }
 
     TempFolder folder;
+    TestSaveFolder saves{folder.Engine("save")};
+    FreshGameAfter freshGame;
     cKernelSystem* const system = cKernelSystem::Instance();
 };
 

@@ -1,8 +1,9 @@
 #include "game/kernel/kernel.h"
 
 #include "foundation/test_game.h"
+#include "game/fresh_game_after.h"
 #include "game/kernel/kernel_system.h"
-#include "game/kernel/save_file.h"
+#include "game/test_save_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,9 @@ class KernelTest : public ::testing::Test {
 protected:
     KernelTest()
     {
-        SetSaveFolderForTest(folder.Engine("save"));
         TestGame::Get().LoadConfig("[UserFlags]\nL001 = x\n[FileFlags]\nG001 = EV001\nG002 = BGM012\nL003 = BG01\n");
         cKernelSystem::Instance()->Reset("");
     }
-    ~KernelTest() override { SetSaveFolderForTest(""); }
 
     int Flag(const char* name)
     {
@@ -30,6 +29,8 @@ protected:
     }
 
     TempFolder folder;
+    TestSaveFolder saves{folder.Engine("save")};
+    FreshGameAfter freshGame;
     cKernel* const kernel = cKernel::Instance();
 };
 

@@ -1,6 +1,7 @@
 #include "game/kernel/save_file.h"
 
 #include "foundation/stream.h"
+#include "game/test_save_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@ constexpr int kQuickSaves = 3;
 
 class RotatedSaveFile : public ::testing::Test {
 protected:
-    RotatedSaveFile() { SetSaveFolderForTest(folder.Engine("save")); }
-    ~RotatedSaveFile() override { SetSaveFolderForTest(""); }
 
     // The save folder holding exactly the quick saves given (kMissing for none).
     void Prepare(const std::vector<std::string>& quickSaves) const
@@ -63,6 +62,7 @@ protected:
     }
 
     TempFolder folder;
+    TestSaveFolder saves{folder.Engine("save")};
 };
 
 }  // namespace

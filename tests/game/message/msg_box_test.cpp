@@ -6,6 +6,7 @@
 #include "foundation/sjis.h"
 #include "foundation/test_game.h"
 #include "game/kernel/kernel.h"
+#include "game/saved_options.h"
 #include "game/program/command.h"
 #include "game/program/spot_pointer.h"
 #include "game/settings/option.h"
@@ -167,7 +168,6 @@ protected:
 
     void SetUp() override
     {
-        saved = gOption;
         gOption = cOption();
         gOption.FontOutline = 0;
         gOption.FontShadow = 0;
@@ -181,7 +181,6 @@ protected:
 
     void TearDown() override
     {
-        gOption = saved;
         // Back to the game's own pointer, which the main window installs once when it is made.
         InstallSpotPointer();
         cKernel::InstallForTest(nullptr);
@@ -231,7 +230,7 @@ protected:
         pointer.y = kButtonY + 5;
     }
 
-    cOption saved;
+    SavedOptions options;
     FakePointer pointer;
     std::unique_ptr<cMsgBox> box;
     cFontPool pool26;

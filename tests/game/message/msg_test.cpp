@@ -2,6 +2,7 @@
 
 #include "foundation/sjis.h"
 #include "game/message/msg_log.h"
+#include "game/saved_options.h"
 #include "game/settings/option.h"
 #include "graphics/screen.h"
 #include "msg_test_support.h"
@@ -35,7 +36,6 @@ class MsgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = gOption;
         gOption = cOption();
         platform::SetClockHook(&clock);
         cMsgBox::InstallForTest(&box);
@@ -47,7 +47,6 @@ protected:
         cMsgLog::Instance()->Clear();
         cMsgBox::InstallForTest(nullptr);
         platform::SetClockHook(nullptr);
-        gOption = saved;
     }
 
     // A new message; the calls it made are forgotten.
@@ -80,7 +79,7 @@ protected:
 
     RecordingMsgBox box;
     platform::ManualClock clock{5000};
-    cOption saved;
+    SavedOptions options;
 };
 
 TEST_F(MsgTest, TypingFollowsTheClockAndTheSpeedSetting)

@@ -10,7 +10,9 @@
 #include "game/program/main_menu.h"
 #include "game/program/main_window.h"
 #include "game/settings/option.h"
+#include "game/saved_options.h"
 #include "game/state_bytes.h"
+#include "game/test_save_folder.h"
 #include "installed_clock.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/file_system.h"
@@ -44,7 +46,6 @@ protected:
         window = GameWindow();
         ASSERT_NE(window, 0u);
         cOption::SetSettingsPath(folder.Engine("VeskVosk.ini"));
-        saved = gOption;
         padPresent = false;
         pad = platform::JoystickState{};
         platform::SetJoystickSource([](platform::JoystickState& state) {
@@ -59,7 +60,6 @@ protected:
     {
         Drain();
         platform::SetJoystickSource({});
-        gOption = saved;
         cOption::SetSettingsPath("");
     }
 
@@ -84,7 +84,7 @@ protected:
     }
 
     TempFolder folder;
-    cOption saved;
+    SavedOptions options;
     platform::WindowId window = 0;
     cEvents* events = nullptr;
 };
@@ -397,7 +397,7 @@ TEST_F(Events, DisabledInputGivesNoCommandAndRunsNoSystemCommand)
 // with input enabled or not.
 TEST_F(Events, EachPollWritesTheGlobalValuesChangedSinceTheFrameBefore)
 {
-    SetSaveFolderForTest(folder.Engine("save"));
+    const TestSaveFolder saves(folder.Engine("save"));
     TestGame::Get().LoadConfig("[UserFlags]\nG001 = SCORE\n");
     cKernelSystem* system = cKernelSystem::Instance();
     const std::string file = folder.Utf8("save/global.dat");
@@ -417,7 +417,6 @@ TEST_F(Events, EachPollWritesTheGlobalValuesChangedSinceTheFrameBefore)
         std::filesystem::remove(file);
     }
     events->SetEnabled(true);
-    SetSaveFolderForTest("");
 }
 
 TEST_F(Events, PointerSetByTheGameIsReadBackInClientCoordinates)

@@ -2,6 +2,7 @@
 
 #include "foundation/stream.h"
 #include "game/kernel/save_file.h"
+#include "game/test_save_folder.h"
 #include "game/state_bytes.h"
 #include "temp_folder.h"
 
@@ -19,16 +20,8 @@ using Runs = std::vector<cScriptLog::cSeqNode>;
 
 class ScriptLogTest : public ::testing::Test {
 protected:
-    ScriptLogTest()
-    {
-        SetSaveFolderForTest(folder.Engine("save"));
-        cScriptLog::GlobalMap().clear();
-    }
-    ~ScriptLogTest() override
-    {
-        SetSaveFolderForTest("");
-        cScriptLog::GlobalMap().clear();
-    }
+    ScriptLogTest() { cScriptLog::GlobalMap().clear(); }
+    ~ScriptLogTest() override { cScriptLog::GlobalMap().clear(); }
 
     static void ReadLines(cScriptLog& log, int32_t first, int32_t last)
     {
@@ -45,6 +38,7 @@ protected:
     std::string Record() const { return folder.ReadUtf8("save/readed.dat"); }
 
     TempFolder folder;
+    TestSaveFolder saves{folder.Engine("save")};
 };
 
 // A record file entry by hand.

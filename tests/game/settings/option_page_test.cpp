@@ -1,6 +1,7 @@
 #include "game/settings/option_page.h"
 
 #include "application_end.h"
+#include "game/scripted_sheet.h"
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/property_sheet.h"
@@ -79,14 +80,13 @@ platform::LResult Proc(platform::DialogId window, uint32_t message, platform::WP
     return page.DialogProc(message, wparam, lparam);
 }
 
-class Script final : public platform::SheetHook {
+// A sheet of one recording page, played by the body once shown.
+class Script {
 public:
-    explicit Script(std::function<void(platform::SheetId, platform::DialogId)> body) : body(std::move(body))
+    explicit Script(std::function<void(platform::SheetId, platform::DialogId)> body)
+        : player([body = std::move(body)](platform::SheetId sheet) { body(sheet, platform::GetSheetPage(sheet, 0)); })
     {
-        platform::SetSheetHook(this);
     }
-    ~Script() { platform::SetSheetHook(nullptr); }
-    void OnSheetShown(platform::SheetId sheet) override { body(sheet, platform::GetSheetPage(sheet, 0)); }
 
     void Run()
     {
@@ -99,7 +99,7 @@ public:
     }
 
 private:
-    std::function<void(platform::SheetId, platform::DialogId)> body;
+    ScriptedSheet player;
 };
 
 TEST(OptionPage, EachMessageReachesItsOperationAndMarksThePageAsSpecified)

@@ -1,30 +1,17 @@
 #include "game/settings/option.h"
 
-#include "foundation/config.h"
 #include "foundation/path.h"
+#include "foundation/test_game.h"
+#include "game/saved_options.h"
 #include "platform/files/file_system.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// Loads a configuration of the given text from a file of this process in the data folder.
-void LoadConfig(const std::string& text)
-{
-    std::string name = "vvgame_option_" + std::to_string(getpid()) + ".ini";
-    std::string folder = ProgramPaths::Instance().GetDataFolder();
-    ASSERT_TRUE(DirectoryExists(folder) || MakeDirectories(folder));
-    std::string path = JoinPath(folder, name);
-    ASSERT_TRUE(platform::WriteWholeFile(path, text.data(), text.size()));
-    cConfigLoader::Instance().Clear();
-    ASSERT_TRUE(cConfigLoader::Instance().Load(("/" + name).c_str()));
-    DeletePath(path);
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -48,6 +35,8 @@ protected:
     void SetUp() override { cOption::SetSettingsPath(folder.Engine("VeskVosk.ini")); }
     void TearDown() override { cOption::SetSettingsPath(""); }
     TempFolder folder;
+    // Every record shares the font and the voices that a load reads.
+    SavedOptions options;
 };
 
 }  // namespace
@@ -105,7 +94,7 @@ TEST(Option, MessageWaitScalesWithSpeedAndShowsAllAtTheTop)
 
 TEST_F(OptionFile, DefaultsAreWrittenWithEveryKeyInOrder)
 {
-    LoadConfig("[Actors]\nアリサ=ari_* ARI?\nボブ=bob_*\n");
+    TestGame::Get().LoadConfig("[Actors]\nアリサ=ari_* ARI?\nボブ=bob_*\n");
     cOption option;
     ASSERT_TRUE(option.Save());
     std::vector<std::string> expected = {
@@ -129,7 +118,7 @@ TEST_F(OptionFile, DefaultsAreWrittenWithEveryKeyInOrder)
 
 TEST_F(OptionFile, EditedValuesAreReadBackAndFlagsNormalised)
 {
-    LoadConfig("[Actors]\nアリサ=ari_*\nボブ=bob_* ari_x*\n");
+    TestGame::Get().LoadConfig("[Actors]\nアリサ=ari_*\nボブ=bob_* ari_x*\n");
     std::string file =
         "[view]\r\nSpeedReaded=9\r\nFontBold=2\r\nFontName=\"IPAゴシック\"\r\nHideCursor=5\r\nSafeSkip=0\r\n"
         "[SOUND]\r\nVolumeSE=300\r\n[OPRRATE]\r\nCommandF03=30\r\nCommandPad2=-1\r\nCommandSP=0\r\n"
@@ -171,7 +160,7 @@ TEST_F(OptionFile, EditedValuesAreReadBackAndFlagsNormalised)
     EXPECT_EQ(reread.CommandF[2], 30);
 
     // A new configuration load turns every voice back on until the next Load.
-    LoadConfig("[Actors]\nアリサ=ari_*\nボブ=bob_* ari_x*\n");
+    TestGame::Get().LoadConfig("[Actors]\nアリサ=ari_*\nボブ=bob_* ari_x*\n");
     EXPECT_TRUE(option.GetActorVoice(1));
     option.SetActorVoice(0, false);
     option.SetActorVoice(9, false);
@@ -180,7 +169,7 @@ TEST_F(OptionFile, EditedValuesAreReadBackAndFlagsNormalised)
 
 TEST_F(OptionFile, SaveThatCannotWriteTheFileFailsAndKeepsIt)
 {
-    LoadConfig("[Actors]\n");
+    TestGame::Get().LoadConfig("[Actors]\n");
     const std::string previous = "[VIEW]\r\nSpeedReaded=3\r\n";
     ASSERT_TRUE(platform::WriteWholeFile(folder.Engine("VeskVosk.ini"), previous.data(), previous.size()));
     cOption option;

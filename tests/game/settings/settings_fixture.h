@@ -2,8 +2,10 @@
 #include "application_end.h"
 #include "foundation/save.h"
 #include "foundation/test_game.h"
+#include "game/scripted_sheet.h"
 #include "game/kernel/kernel_sound.h"
 #include "game/settings/option.h"
+#include "game/saved_options.h"
 #include "game/settings/settings_dialog.h"
 #include "platform/dialogs/dialog_controls.h"
 #include "platform/dialogs/message_box.h"
@@ -94,19 +96,6 @@ inline std::vector<int64_t> Fields(const cOption& o)
     return fields;
 }
 
-class ScriptedDialog final : public platform::SheetHook {
-public:
-    explicit ScriptedDialog(std::function<void(platform::SheetId)> script) : script(std::move(script))
-    {
-        platform::SetSheetHook(this);
-    }
-    ~ScriptedDialog() { platform::SetSheetHook(nullptr); }
-    void OnSheetShown(platform::SheetId sheet) override { script(sheet); }
-
-private:
-    std::function<void(platform::SheetId)> script;
-};
-
 // The page at index, shown as a click on its tab would.
 inline platform::DialogId ShowPage(platform::SheetId sheet, int32_t index)
 {
@@ -138,15 +127,13 @@ protected:
     void TearDown() override
     {
         cKernelSound::InstallForTest(nullptr);
-        gOption = saved;
-        gOption.SetFont(savedFace.c_str(), savedBold);
         cOption::SetSettingsPath("");
     }
 
     // Opens the dialog on a page and runs the script inside; the dialog's result.
     bool Open(int startPage, const std::function<void(platform::SheetId)>& script)
     {
-        ScriptedDialog dialog(script);
+        ScriptedSheet dialog(script);
         return OpenSettingsDialog(startPage);
     }
 
@@ -171,9 +158,7 @@ protected:
 
     TempFolder folder{MemoryFolder()};
     RecordingSound sound;
-    const cOption saved = gOption;
-    const std::string savedFace = gOption.GetFontName();
-    const bool savedBold = gOption.GetFontBold();
+    const SavedOptions options;
 };
 
 }  // namespace settings_fixture

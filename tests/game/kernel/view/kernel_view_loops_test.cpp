@@ -178,9 +178,10 @@ protected:
     }
     void TearDown() override
     {
+        // A new game, as a fresh program has it: no chapter, backlog, message or sound is left of
+        // what the test played. The test's own message window takes the message's end.
+        cKernelSystem::Instance()->Reset("");
         cMsgBox::InstallForTest(nullptr);
-        cKernelSystem::Instance()->SetChapter("");
-        cKernelSound::Instance()->StopVoice();
         events->SetEnabled(true);
         BoxTest::TearDown();
     }

@@ -9,6 +9,7 @@
 #include "game/kernel/view/kernel_view_impl.h"
 #include "game/program/events.h"
 #include "game/recording_kernel.h"
+#include "game/saved_options.h"
 #include "game/settings/option.h"
 #include "game/view_game.h"
 #include "graphics/screen.h"
@@ -42,17 +43,12 @@ protected:
         // current when something first asked for it.
         meter = cCustomBox::Create();
         cCustomBox::InstallForTest(meter.get());
-        saved = gOption;
         gOption.NoEffect = 0;
         gOption.SkipMovie = 0;
         cEvents::Instance()->SetEnabled(true);
         Reset();
     }
-    void TearDown() override
-    {
-        cCustomBox::InstallForTest(nullptr);
-        gOption = saved;
-    }
+    void TearDown() override { cCustomBox::InstallForTest(nullptr); }
 
     // Layers, offsets, codes, modes and meter back to nothing, through an empty "View" node.
     void Reset()
@@ -98,7 +94,7 @@ protected:
     cKernelView* view = cKernelView::Instance();
     platform::WindowId window = 0;
     std::unique_ptr<cCustomBox> meter;
-    cOption saved;
+    SavedOptions options;
 };
 
 const Bgr kBlueBgr{255, 0, 0};
