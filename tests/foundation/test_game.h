@@ -77,8 +77,9 @@ public:
     // When the running test ends, the configuration goes back to none, as every test finds it:
     // the sections are dropped, every observer reads that, and the system facts, which keep their
     // values through a load that leaves them out, get back what they held before the test's first
-    // load (a text emptied cannot be had back: no configuration sets one empty). LoadConfig calls
-    // this; a test that loads the configuration another way calls it first.
+    // load (but for a name or version the test gave where there was none: no configuration sets a
+    // value empty). LoadConfig calls this; a test that loads the configuration another way calls it
+    // first.
     void PutConfigBackAtTestEnd() const
     {
         if (!systemFactsBefore.empty()) {
@@ -103,7 +104,8 @@ public:
 private:
     friend class ConfigPutBack;
 
-    // What PutConfigBackAtTestEnd asked for, when it did.
+    // What PutConfigBackAtTestEnd asked for, when it did: a load of the system facts alone tells
+    // every observer, and its sections are dropped after it.
     void PutConfigBack() const
     {
         if (systemFactsBefore.empty()) {

@@ -21,7 +21,6 @@ using Runs = std::vector<cScriptLog::cSeqNode>;
 class ScriptLogTest : public ::testing::Test {
 protected:
     ScriptLogTest() { cScriptLog::GlobalMap().clear(); }
-    ~ScriptLogTest() override { cScriptLog::GlobalMap().clear(); }
 
     static void ReadLines(cScriptLog& log, int32_t first, int32_t last)
     {

@@ -35,7 +35,11 @@ protected:
         TestGame::Get().LoadConfig("[PathMap]\n* = " + own + "/\\1\n");
         cScriptLog::GlobalMap().clear();
     }
-    ~ScriptTest() override { script->Stop(); }
+    ~ScriptTest() override
+    {
+        script->Stop();
+        cScriptLog::GlobalMap().clear();  // the lines this test read
+    }
 
     static void Put(const Files& files)
     {
