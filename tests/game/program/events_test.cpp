@@ -58,6 +58,9 @@ protected:
     }
     void TearDown() override
     {
+        // A pad let go of: the events forget the directions and buttons a test held.
+        pad = platform::JoystickState{};
+        padPresent = true;
         Drain();
         platform::SetJoystickSource({});
         cOption::SetSettingsPath("");
