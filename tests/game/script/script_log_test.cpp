@@ -2,8 +2,8 @@
 
 #include "foundation/stream.h"
 #include "game/kernel/save_file.h"
-#include "game/test_save_folder.h"
 #include "game/state_bytes.h"
+#include "game/test_save_folder.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
