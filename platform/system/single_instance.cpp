@@ -3,6 +3,7 @@
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
 
+#include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -130,7 +131,9 @@ bool ListenForInstances(std::string_view productId, WindowId window)
     if (name.empty()) {
         return false;
     }
-    auto* server = new QLocalServer;
+    // A child of the application, so that it stops listening, and its socket file goes, when the
+    // application ends without the window's destruction (the script ended).
+    auto* server = new QLocalServer(QCoreApplication::instance());
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // The lock proves no other copy listens: a socket file left behind by a crash is stale.
     QLocalServer::removeServer(QString::fromStdString(name));
@@ -145,6 +148,13 @@ bool ListenForInstances(std::string_view productId, WindowId window)
         }
     });
     Servers()[name] = server;
+    QObject::connect(server, &QObject::destroyed, [name, server] {
+        auto& servers = Servers();
+        auto found = servers.find(name);
+        if (found != servers.end() && found->second == server) {
+            servers.erase(found);
+        }
+    });
     return true;
 }
 
@@ -153,9 +163,9 @@ void StopListening(std::string_view productId)
     auto& servers = Servers();
     auto found = servers.find(InstancePath(productId, ""));
     if (found != servers.end()) {
-        found->second->close();
-        delete found->second;
+        QLocalServer* server = found->second;
         servers.erase(found);
+        delete server;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "e2e/game_process.h"
 #include "e2e/records.h"
 #include "platform/media/test_movie.h"
+#include "platform/system/single_instance.h"
 #include "sanitizer.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,28 @@ TEST(Program, LeftoversOfAKilledRunGoAtTheNextStart)
     EXPECT_EQ(folder.Read("save/quick1.sav"), "kept");
     EXPECT_FALSE(folder.Exists(".vv00112233445566ff.tmp"));
     EXPECT_TRUE(folder.Exists(".vvstage00112233445566ff.tmp"));
+}
+
+// The socket a later copy asks to bring the window forward goes with the program, also when the
+// run ends with its script, where the window outlives the run.
+TEST(Program, EndOfTheScriptTakesTheSingleCopySocketWithIt)
+{
+    gamebuilder::Game game;
+    game.config.Set("System", "ProductID", "VVSOCKETTEST");
+    game.Script("_start.txt", "読まれる文章。\n");
+    GameFolder folder(game);
+    ShowTextAtOnce(folder);
+    const std::string socket =
+        RuntimeFolder().Utf8() + "/" + platform::InstanceName("VVSOCKETTEST", RuntimeFolder().Utf8());
+    GameProcess run(folder, "await file " + folder.Path("go") + "\n+0 key Return\n");
+    const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
+    while (!std::filesystem::exists(socket) && run.IsRunning() && MonotonicSeconds() < deadline) {
+        PauseBriefly();
+    }
+    ASSERT_TRUE(std::filesystem::exists(socket));
+    folder.Write("go", "");
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_FALSE(std::filesystem::exists(socket));
 }
 
 // The record read at start-up takes the new runs in; entries of files not opened stay as read.
