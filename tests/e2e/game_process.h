@@ -230,17 +230,24 @@ private:
     std::string errorPath;
 };
 
-// Polls, within the run's bound, until the file holds exactly the bytes wanted (a mark the input
-// script touches: the empty file); false when it never does. A file the program writes exists
-// before its bytes do, so its existence alone tells nothing.
-inline bool WaitForContent(const GameFolder& game, const std::string& relative, const std::string& wanted)
+// Polls, within the run's bound, until the condition holds; false when it never does.
+template <typename Condition>
+bool WaitUntil(Condition holds)
 {
     const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
-    while (!game.Exists(relative) || game.Read(relative) != wanted) {
+    while (!holds()) {
         if (MonotonicSeconds() > deadline) {
             return false;
         }
         PauseBriefly();
     }
     return true;
+}
+
+// Polls, within the run's bound, until the file holds exactly the bytes wanted (a mark the input
+// script touches: the empty file); false when it never does. A file the program writes exists
+// before its bytes do, so its existence alone tells nothing.
+inline bool WaitForContent(const GameFolder& game, const std::string& relative, const std::string& wanted)
+{
+    return WaitUntil([&] { return game.Exists(relative) && game.Read(relative) == wanted; });
 }

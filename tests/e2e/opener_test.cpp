@@ -58,14 +58,7 @@ std::string StandInOpener(const GameFolder& folder, int status)
 // Polls, within the run's bound, until the opener has been asked to open the address.
 bool WaitForAddress(const GameFolder& folder, const std::string& address)
 {
-    const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
-    while (Unescaped(folder.Read("asked")) != address) {
-        if (MonotonicSeconds() > deadline) {
-            return false;
-        }
-        PauseBriefly();
-    }
-    return true;
+    return WaitUntil([&] { return Unescaped(folder.Read("asked")) == address; });
 }
 
 // Whether the process has gone altogether, within the run's bound: its parent has learned of its
@@ -73,14 +66,7 @@ bool WaitForAddress(const GameFolder& folder, const std::string& address)
 bool WaitUntilReaped(const GameFolder& folder)
 {
     const std::string pid = folder.Read("pid").substr(0, folder.Read("pid").find('\n'));
-    const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
-    while (std::filesystem::exists("/proc/" + pid)) {
-        if (MonotonicSeconds() > deadline) {
-            return false;
-        }
-        PauseBriefly();
-    }
-    return true;
+    return WaitUntil([&] { return !std::filesystem::exists("/proc/" + pid); });
 }
 
 struct Case {

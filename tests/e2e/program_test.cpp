@@ -269,10 +269,7 @@ TEST(Program, EndOfTheScriptTakesTheSingleCopySocketWithIt)
     const std::string socket =
         RuntimeFolder().Utf8() + "/" + platform::InstanceName("VVSOCKETTEST", RuntimeFolder().Utf8());
     GameProcess run(folder, "await file " + folder.Path("go") + "\n+0 key Return\n");
-    const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
-    while (!std::filesystem::exists(socket) && run.IsRunning() && MonotonicSeconds() < deadline) {
-        PauseBriefly();
-    }
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(socket) || !run.IsRunning(); }));
     ASSERT_TRUE(std::filesystem::exists(socket));
     folder.Write("go", "");
     EXPECT_EQ(run.Wait(), 0);
