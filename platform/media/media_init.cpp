@@ -9,9 +9,55 @@ namespace platform {
 
 namespace {
 
-std::thread& Worker()
+bool StartGStreamer()
 {
-    static std::thread worker;
+    GError* error = nullptr;
+    bool ok = gst_init_check(nullptr, nullptr, &error);
+    g_clear_error(&error);
+    return ok;
+}
+
+MediaFrameworkStart gStart = StartGStreamer;
+
+// The worker is kept where exit processing reaches it: a process ended through exit(), by
+// whatever calls it and whenever, waits there for the framework's start to end, instead of
+// aborting on a thread never joined.
+class Worker {
+public:
+    ~Worker() { Await(); }
+
+    void Start()
+    {
+        if (thread.joinable()) {
+            return;
+        }
+        try {
+            thread = std::thread([] { StartMediaFramework(); });
+        } catch (const std::system_error&) {
+            // The first movie starts the framework itself.
+        }
+    }
+
+    void Await()
+    {
+        if (!thread.joinable()) {
+            return;
+        }
+        // exit() called from within the framework's start cannot wait for that start.
+        if (thread.get_id() == std::this_thread::get_id()) {
+            thread.detach();
+        } else {
+            thread.join();
+        }
+    }
+
+private:
+    std::thread thread;
+};
+
+Worker& TheWorker()
+{
+    static Worker worker;
     return worker;
 }
 
@@ -19,34 +65,25 @@ std::thread& Worker()
 
 bool StartMediaFramework()
 {
-    static const bool started = [] {
-        GError* error = nullptr;
-        bool ok = gst_init_check(nullptr, nullptr, &error);
-        g_clear_error(&error);
-        return ok;
-    }();
+    static const bool started = gStart();
     return started;
 }
 
 void StartMediaFrameworkAhead()
 {
-    std::thread& worker = Worker();
-    if (worker.joinable()) {
-        return;
-    }
-    try {
-        worker = std::thread([] { StartMediaFramework(); });
-    } catch (const std::system_error&) {
-        // The first movie starts the framework itself.
-    }
+    TheWorker().Start();
 }
 
 void AwaitMediaFramework()
 {
-    std::thread& worker = Worker();
-    if (worker.joinable()) {
-        worker.join();
-    }
+    TheWorker().Await();
+}
+
+MediaFrameworkStart SetMediaFrameworkStartForTest(MediaFrameworkStart start)
+{
+    MediaFrameworkStart replaced = gStart;
+    gStart = start;
+    return replaced;
 }
 
 }  // namespace platform

@@ -13,7 +13,14 @@ bool StartMediaFramework();
 // thread; a call while an earlier worker is not yet awaited does nothing.
 void StartMediaFrameworkAhead();
 // Waits for the worker StartMediaFrameworkAhead began, if any. The program calls it before it
-// ends, so that the process never exits in the middle of the framework's start.
+// ends, so that the process never exits in the middle of the framework's start; a process ended
+// through exit() (the window system's library does so when the display is lost) waits for it
+// there.
 void AwaitMediaFramework();
+
+// What starting the framework runs, for tests that watch how often and when it runs: installs
+// the start (before anything started the framework) and returns the one it replaces.
+using MediaFrameworkStart = bool (*)();
+MediaFrameworkStart SetMediaFrameworkStartForTest(MediaFrameworkStart start);
 
 }  // namespace platform

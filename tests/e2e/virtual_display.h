@@ -67,13 +67,7 @@ public:
         }
         name = ":" + number.substr(0, number.find('\n'));
     }
-    ~VirtualDisplay()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    ~VirtualDisplay() { End(SIGTERM); }
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
@@ -81,6 +75,16 @@ public:
     const std::string& Name() const { return name; }
     bool Missing() const { return missing; }
     const std::string& Problem() const { return problem; }
+
+    // Ends the server with the signal (SIGKILL: as a server that crashes), its clients cut off.
+    void End(int signal)
+    {
+        if (pid > 0) {
+            kill(pid, signal);
+            waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+    }
 
     // The path of a program found through PATH; "" when there is none.
     static std::string FindProgram(std::string_view program)
