@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,12 +63,19 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
     GameFolder folder(game);
     const std::string cache = folder.Path("cache");
     std::filesystem::create_directories(cache);
+    // A session bus that cannot be reached: on an X display, the bus library would otherwise try
+    // to start one for the display, which outlives the run.
+    std::vector<std::string> settings = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "XDG_CACHE_HOME=" + cache,
+                                         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")};
+    // An exit() from the window system's library leaves the program's objects undestroyed: their
+    // memory is no leak under the sanitizers.
+    for (const std::string& setting : SanitizerChildSettings("VeskVosk")) {
+        if (setting.rfind("ASAN_OPTIONS=", 0) == 0) {
+            settings.push_back(setting + ":detect_leaks=0");
+        }
+    }
     GameProcess run(folder, (moment.movie ? "await poll 1\n" : "") + std::string("0 touch ") + folder.Path("shown") + "\n",
-                    {},
-                    // A session bus that cannot be reached: on an X display, the bus library would
-                    // otherwise try to start one for the display, which outlives the run.
-                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "XDG_CACHE_HOME=" + cache,
-                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")});
+                    {}, settings);
     ASSERT_TRUE(WaitForContent(folder, "shown", "")) << run.ErrorOutput();
     const bool started = HasRegistry(cache);
     display.End(SIGKILL);
