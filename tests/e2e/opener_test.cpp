@@ -3,6 +3,7 @@
 // there is no opener at all.
 #include "e2e/game_process.h"
 #include "e2e/virtual_display.h"
+#include "platform/system/watched_program.h"
 
 #include <gtest/gtest.h>
 
@@ -85,10 +86,19 @@ class Opener : public ::testing::TestWithParam<Case> {};
 
 // The key on the waiting game: the opener gets the page's address. Where it fails, the player is
 // told in a box and the terminal names the page; where it works, nothing is said, also once the
-// program has reaped it. The window's close then ends the run as always.
+// program has reaped it. The window's close then ends the run as always. Where the system cannot
+// tell a program's end (this process asks as the program does, under the same kernel and
+// filter), the program hands the page to Qt, which starts the same opener unwatched: one that
+// works is still asked and nothing is said; one that fails goes unheard, and its case skips.
 TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
 {
     const Case& c = GetParam();
+    const bool fails = c.status != 0;
+    const bool watched = platform::CanWatchPrograms();
+    if (fails && !watched) {
+        GTEST_SKIP() << "this system cannot tell a program's end without waiting (pidfd_open is missing or "
+                        "refused): the opener's failure is not heard of";
+    }
     VirtualDisplay display;
     if (display.Missing()) {
         GTEST_SKIP() << display.Problem();
@@ -97,7 +107,6 @@ TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
     GameFolder folder(WaitingGame());
     // The player's F6 is the home-page command.
     folder.Write("VeskVosk.ini", "[OPRRATE]\r\nCommandF06=24\r\n");
-    const bool fails = c.status != 0;
     const std::string boxes = folder.Path("boxes.txt");
     GameProcess run(folder,
                     "boxes " + boxes + "\n" + (fails ? "answer ok\n" : "") + "answer yes\nawait poll 1\n0 key " + c.key +
@@ -116,7 +125,7 @@ TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
         ASSERT_TRUE(WaitForContent(folder, "boxes.txt", box)) << "no box; standard error:\n" << run.ErrorOutput();
         EXPECT_NE(run.ErrorOutput().find(line), std::string::npos) << run.ErrorOutput();
         EXPECT_NE(run.ErrorOutput().find("xdg-open: no method available"), std::string::npos) << run.ErrorOutput();
-    } else {
+    } else if (watched) {
         ASSERT_TRUE(WaitUntilReaped(folder));
     }
     folder.Write("go", "");

@@ -15,10 +15,16 @@ namespace {
 using namespace platform;
 
 // Programs the tests write: shell scripts in a folder of their own, which tell their process id
-// in the file "pid".
+// in the file "pid". Their end is heard of through a process descriptor, which a system without
+// pidfd_open cannot give: the tests skip there.
 class WatchedProgram : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(CanWatchPrograms()); }
+    void SetUp() override
+    {
+        if (!CanWatchPrograms()) {
+            GTEST_SKIP() << "this system cannot tell a program's end without waiting (pidfd_open is missing or refused)";
+        }
+    }
 
     std::string Program(const std::string& body) const
     {
@@ -99,8 +105,10 @@ TEST_F(WatchedProgram, CallerDoesNotWaitAndTheArgumentArrivesWhole)
     EXPECT_TRUE(Reaped());
 }
 
-TEST_F(WatchedProgram, ProgramThatCannotStartIsRefused)
+// Refused at its start, which needs no process descriptor: the same on every system.
+TEST(WatchedProgramStart, ProgramThatCannotStartIsRefused)
 {
+    TempFolder folder;
     bool heard = false;
     EXPECT_FALSE(StartWatchedProgram(folder.Utf8("missing"), "x", [&heard](bool) { heard = true; }));
     folder.WriteUtf8("plain", "not a program");
