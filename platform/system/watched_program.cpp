@@ -44,8 +44,16 @@ bool StartWatchedProgram(const std::string& program, const std::string& argument
     std::string name = program;
     std::string value = argument;
     char* argv[] = {name.data(), value.data(), nullptr};
+    // In a session of its own, so that what ends this program's session or process group (a
+    // hang-up or Ctrl+C in its terminal, a launcher ending the group) leaves it and a browser it
+    // runs in the foreground. It stays this program's child, whose end the descriptor tells.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0) {
         return false;
     }
     const int handle = OpenProcessHandle(pid);

@@ -11,7 +11,8 @@ namespace platform {
 bool CanWatchPrograms();
 
 // Starts the program (a path) with the one argument, passed as it is, never through a shell; the
-// standard channels and the environment are this program's. Once it has ended, onEnd runs on
+// standard channels and the environment are this program's, the session is its own (what ends
+// this program's session or process group does not reach it). Once it has ended, onEnd runs on
 // the main thread with whether it failed (a status other than 0, or a signal; an end whose
 // status could not be had counts as no failure). False when it could not be started.
 bool StartWatchedProgram(const std::string& program, const std::string& argument,

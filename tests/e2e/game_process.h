@@ -189,6 +189,9 @@ public:
         }
     }
 
+    // The program's process id while it runs; 0 once it has been seen to end.
+    pid_t ProcessId() const { return pid; }
+
     // Everything the program wrote to standard error so far.
     std::string ErrorOutput() const
     {

@@ -4,6 +4,7 @@
 #include "e2e/game_process.h"
 #include "e2e/virtual_display.h"
 #include "platform/system/watched_program.h"
+#include "process_stat.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -43,11 +45,13 @@ std::string Unescaped(const std::string& address)
 }
 
 // A stand-in for the desktop's opener in the game folder's "opener" folder, put first on the
-// program's search path: it notes its process id, says what a real one says when it cannot open
-// anything, writes the address it was given to "asked" and ends with the status.
+// program's search path: it notes its process id and its line in /proc ("stat"), says what a
+// real one says when it cannot open anything, writes the address it was given to "asked" and ends
+// with the status.
 std::string StandInOpener(const GameFolder& folder, int status)
 {
-    folder.Write("opener/xdg-open", "#!/bin/sh\necho $$ > '" + folder.Path("pid") + "'\n" +
+    folder.Write("opener/xdg-open", "#!/bin/sh\necho $$ > '" + folder.Path("pid") + "'\ncat /proc/$$/stat > '" +
+                                        folder.Path("stat") + "'\n" +
                                         (status != 0 ? "echo \"xdg-open: no method available for opening '$1'\" >&2\n" : "") +
                                         "printf '%s' \"$1\" > '" + folder.Path("asked.part") + "'\nmv '" +
                                         folder.Path("asked.part") + "' '" + folder.Path("asked") + "'\nexit " +
@@ -86,10 +90,11 @@ class Opener : public ::testing::TestWithParam<Case> {};
 
 // The key on the waiting game: the opener gets the page's address. Where it fails, the player is
 // told in a box and the terminal names the page; where it works, nothing is said, also once the
-// program has reaped it. The window's close then ends the run as always. Where the system cannot
-// tell a program's end (this process asks as the program does, under the same kernel and
-// filter), the program hands the page to Qt, which starts the same opener unwatched: one that
-// works is still asked and nothing is said; one that fails goes unheard, and its case skips.
+// program has reaped it; either way it ran in a session of its own. The window's close then ends
+// the run as always. Where the system cannot tell a program's end (this process asks as the
+// program does, under the same kernel and filter), the program hands the page to Qt, which
+// starts the same opener unwatched: one that works is still asked and nothing is said; one that
+// fails goes unheard, and its case skips.
 TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
 {
     const Case& c = GetParam();
@@ -119,6 +124,13 @@ TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
     const bool help = std::string(c.key) == "F1";
     const std::string page = help ? folder.Path("Help/index.htm") : "https://example.com/";
     ASSERT_TRUE(WaitForAddress(folder, help ? "file://" + page : page)) << folder.Read("asked");
+    // In a session of its own: what ends the game's session or process group leaves the opener
+    // and the browser it runs.
+    const long gameSession = getsid(run.ProcessId());
+    ASSERT_GT(gameSession, 0);
+    const long openerSession = SessionInStat(folder.Read("stat"));
+    EXPECT_GT(openerSession, 0) << folder.Read("stat");
+    EXPECT_NE(openerSession, gameSession) << folder.Read("stat");
     const std::string line = "VeskVosk: the desktop has no program to open the " + std::string(c.page) + " " + page + "\n";
     const std::string box = Question(c.box);
     if (fails) {

@@ -1,6 +1,7 @@
 #include "platform/system/watched_program.h"
 #include "platform/windows/app.h"
 
+#include "process_stat.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,26 @@ TEST_F(WatchedProgram, CallerDoesNotWaitAndTheArgumentArrivesWhole)
     ASSERT_TRUE(HearEnd(heard));
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(Reaped());
+}
+
+// The program leads a session of its own, so that what ends this program's session or process
+// group (a hang-up or Ctrl+C in its terminal, a launcher ending the group) does not end it or a
+// browser it runs; it is still this program's child, whose end is heard of.
+TEST_F(WatchedProgram, ProgramRunsInASessionOfItsOwnAndItsEndIsStillHeard)
+{
+    int heard = 0;
+    bool failed = false;
+    ASSERT_TRUE(StartWatchedProgram(Program("cat /proc/$$/stat > '" + folder.Utf8("stat") + "'\nexit 3"), "x",
+                                    [&heard, &failed](bool f) {
+                                        ++heard;
+                                        failed = f;
+                                    }));
+    ASSERT_TRUE(HearEnd(heard));
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(Reaped());
+    const long session = SessionInStat(folder.ReadUtf8("stat"));
+    EXPECT_EQ(session, std::stol(folder.ReadUtf8("pid"))) << folder.ReadUtf8("stat");
+    EXPECT_NE(session, static_cast<long>(getsid(0))) << folder.ReadUtf8("stat");
 }
 
 // Refused at its start, which needs no process descriptor: the same on every system.
