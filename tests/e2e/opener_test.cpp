@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
