@@ -63,10 +63,8 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
     GameFolder folder(game);
     const std::string cache = folder.Path("cache");
     std::filesystem::create_directories(cache);
-    // A session bus that cannot be reached: on an X display, the bus library would otherwise try
-    // to start one for the display, which outlives the run.
-    std::vector<std::string> settings = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "XDG_CACHE_HOME=" + cache,
-                                         "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")};
+    std::vector<std::string> settings = display.ProgramSettings(folder);
+    settings.push_back("XDG_CACHE_HOME=" + cache);
     // An exit() from the window system's library leaves the program's objects undestroyed: their
     // memory is no leak under the sanitizers.
     for (const std::string& setting : SanitizerChildSettings("VeskVosk")) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,14 +115,12 @@ TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
     // The player's F6 is the home-page command.
     folder.Write("VeskVosk.ini", "[OPRRATE]\r\nCommandF06=24\r\n");
     const std::string boxes = folder.Path("boxes.txt");
+    std::vector<std::string> settings = display.ProgramSettings(folder);
+    settings.push_back(StandInOpener(folder, c.status));
     GameProcess run(folder,
                     "boxes " + boxes + "\n" + (fails ? "answer ok\n" : "") + "answer yes\nawait poll 1\n0 key " + c.key +
                         "\nawait file " + folder.Path("go") + "\n0 close\n",
-                    {},
-                    // A session bus that cannot be reached: on an X display, the bus library would
-                    // otherwise try to start one for the display, which outlives the run.
-                    {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), StandInOpener(folder, c.status),
-                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")});
+                    {}, settings);
     const bool help = std::string(c.key) == "F1";
     const std::string page = help ? folder.Path("Help/index.htm") : "https://example.com/";
     ASSERT_TRUE(WaitForAddress(folder, help ? "file://" + page : page)) << folder.Read("asked");

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class VirtualDisplay {
 public:
@@ -75,6 +76,14 @@ public:
     const std::string& Name() const { return name; }
     bool Missing() const { return missing; }
     const std::string& Problem() const { return problem; }
+
+    // The environment entries (GameProcess settings) of a run of the program in the folder on this
+    // display: Qt's X platform, and a session bus that cannot be reached; on an X display, the bus
+    // library would otherwise try to start one for the display, which outlives the run.
+    std::vector<std::string> ProgramSettings(const GameFolder& folder) const
+    {
+        return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + name, "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")};
+    }
 
     // Ends the server with the signal (SIGKILL: as a server that crashes), its clients cut off.
     void End(int signal)
