@@ -125,9 +125,10 @@ TEST_P(Opener, FailureIsToldToThePlayerAndOnStandardError)
     const std::string page = help ? folder.Path("Help/index.htm") : "https://example.com/";
     ASSERT_TRUE(WaitForAddress(folder, help ? "file://" + page : page)) << folder.Read("asked");
     // In a session of its own: what ends the game's session or process group leaves the opener
-    // and the browser it runs.
+    // and the browser it runs. A session whose leader is outside this process namespace, as the
+    // game's may be in a container, reads 0.
     const long gameSession = getsid(run.ProcessId());
-    ASSERT_GT(gameSession, 0);
+    ASSERT_GE(gameSession, 0);
     const long openerSession = SessionInStat(folder.Read("stat"));
     EXPECT_GT(openerSession, 0) << folder.Read("stat");
     EXPECT_NE(openerSession, gameSession) << folder.Read("stat");
