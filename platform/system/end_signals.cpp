@@ -8,9 +8,11 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace platform {
@@ -22,8 +24,34 @@ constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The handler only writes a byte here; the main thread reads it from its event loop.
 int signalPipe[2] = {-1, -1};
 
-void OnEndSignal(int)
+// How many end signals have come. Lock-free, so that handlers running at once on two threads
+// count both.
+std::atomic<int> signalsCaught{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Ends the process as the signal's default action does. Async-signal-safe.
+[[noreturn]] void EndBySignal(int number)
 {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+    // A handler's own signal is blocked while it runs; unblocked, the raised signal ends the
+    // process before raise returns.
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(number);
+    // The first process of a process namespace is not ended by a signal it has no handler for.
+    _exit(128 + number);
+}
+
+void OnEndSignal(int number)
+{
+    if (signalsCaught.fetch_add(1) > 0) {
+        EndBySignal(number);
+    }
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
