@@ -11,8 +11,11 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <semaphore.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -24,10 +27,16 @@ constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The handler only writes a byte here; the main thread reads it from its event loop.
 int signalPipe[2] = {-1, -1};
 
-// How many end signals have come. Lock-free, so that handlers running at once on two threads
-// count both.
+// How many end signals have come, and the first of them. Lock-free, so that handlers running at
+// once on two threads count both.
 std::atomic<int> signalsCaught{0};
+std::atomic<int> firstSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free);
+
+// The handler posts the first signal's arrival, the main thread that it took the signal up; the
+// watchdog waits on both. Never destroyed: the watchdog may still wait as the process exits.
+sem_t signalArrived;
+sem_t signalTakenUp;
 
 // Ends the process as the signal's default action does. Async-signal-safe.
 [[noreturn]] void EndBySignal(int number)
@@ -36,14 +45,15 @@ static_assert(std::atomic<int>::is_always_lock_free);
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     sigaction(number, &action, nullptr);
-    // A handler's own signal is blocked while it runs; unblocked, the raised signal ends the
-    // process before raise returns.
+    // The signal is blocked in its own handler and in the watchdog; unblocked, the raised signal
+    // ends the process before raise returns.
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, number);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(number);
-    // The first process of a process namespace is not ended by a signal it has no handler for.
+    // The first process of a process namespace is not ended by a signal it has no handler for:
+    // it ends with the status a shell gives a process that signal ended.
     _exit(128 + number);
 }
 
@@ -53,9 +63,30 @@ void OnEndSignal(int number)
         EndBySignal(number);
     }
     const int saved = errno;
+    firstSignal.store(number);
     const char byte = 1;
     [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
+    sem_post(&signalArrived);
     errno = saved;
+}
+
+// Ends the process by the first signal when the main thread has not taken it up in time. It takes
+// no signal itself: they go to the threads that handle them.
+void WatchEndSignals()
+{
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    while (sem_wait(&signalArrived) != 0) {
+    }
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_sec += kEndSignalGraceSeconds;
+    while (sem_clockwait(&signalTakenUp, CLOCK_MONOTONIC, &deadline) != 0) {
+        if (errno == ETIMEDOUT) {
+            EndBySignal(firstSignal.load());
+        }
+    }
 }
 
 // Popup menus first, then modal dialogs from the top one down; each close returns from its own
@@ -79,6 +110,7 @@ void EndSession()
     char bytes[64];
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    sem_post(&signalTakenUp);
     DismissOpenDialogs();
     bool posted = false;
     for (WindowId window : ListTopLevelWindows()) {
@@ -100,6 +132,9 @@ bool CatchEndSignals()
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         return false;
     }
+    sem_init(&signalArrived, 0, 0);
+    sem_init(&signalTakenUp, 0, 0);
+    std::thread(WatchEndSignals).detach();
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { EndSession(); });
     struct sigaction action {};

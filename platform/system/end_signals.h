@@ -6,10 +6,18 @@
 // window is posted kWmEndSession with wparam 1 (the quit message is posted when there is none),
 // so the program ends through its own message loop and its normal shut-down.
 //
-// A second signal ends the process at once, as that signal's default action ends it, wherever the
-// shut-down the first one asked for has got to. Every file the program writes is written beside
-// its target and renamed over it, so such an end loses no more than a kill would.
+// The main thread takes a signal up from its event loop. When it has not done so within
+// kEndSignalGraceSeconds of the first signal (a call that does not return holds it), or when a
+// second signal comes, the process ends at once as that signal's default action ends it. Every
+// file the program writes is written beside its target and renamed over it, so such an end loses
+// no more than a kill would. Once the main thread has taken the first signal up, its shut-down is
+// its own: only a second signal cuts it short.
 namespace platform {
+
+// A main thread at work (reading a pack, starting a movie, a frame of a build with sanitizers on a
+// loaded machine) takes a signal up well within this; a person who pressed Control+C does not take
+// the signal for lost, and a session manager waits longer before it kills.
+inline constexpr int kEndSignalGraceSeconds = 5;
 
 // Main thread, once the application has started; false when the handlers cannot be installed.
 bool CatchEndSignals();
