@@ -1,12 +1,11 @@
 #include "platform/files/version_block.h"
 
+#include "bounded_child.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -251,23 +250,13 @@ TEST_F(VersionFile, OnlyRegularFilesAreRead)
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/zero", device.c_str()), 0);
     for (const std::string& where : {pipe, device, std::string("/tmp")}) {
-        pid_t child = fork();
-        if (child == 0) {
-            std::vector<uint8_t> read;
-            std::string error;
-            _exit(platform::ReadVersionBlock(where, read) || platform::StampVersionFile(where, {}, error) ? 1 : 0);
-        }
-        int status = 0;
-        int waited = 0;
-        while (waitpid(child, &status, WNOHANG) == 0 && ++waited < 1000) {
-            usleep(10000);
-        }
-        if (waited == 1000) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-        }
-        EXPECT_LT(waited, 1000) << where << " blocked the read";
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << where;
+        std::vector<uint8_t> read;
+        std::string error;
+        EXPECT_EQ(RunBounded(10, [&] {
+                      return platform::ReadVersionBlock(where, read) || platform::StampVersionFile(where, {}, error);
+                  }),
+                  ChildEnd::False)
+            << where;
     }
     std::remove(pipe.c_str());
     std::remove(device.c_str());
