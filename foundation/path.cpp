@@ -130,7 +130,8 @@ bool DirectoryExists(const std::string& path)
 
 bool FileExists(const std::string& path)
 {
-    return platform::GetPathKind(path) == platform::PathKind::File;
+    const platform::PathKind kind = platform::GetPathKind(path);
+    return kind == platform::PathKind::File || kind == platform::PathKind::Other;
 }
 
 bool MakeDirectory(const std::string& path)

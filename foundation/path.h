@@ -23,6 +23,7 @@ std::string NormalizePath(const std::string& path);
 
 // One trailing '\' is ignored; "" is no folder.
 bool DirectoryExists(const std::string& path);
+// Anything but a folder: a pipe, a socket or a device is there too, as a file no one can read.
 bool FileExists(const std::string& path);
 // One trailing '\' is ignored; false when the folder exists already.
 bool MakeDirectory(const std::string& path);

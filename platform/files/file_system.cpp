@@ -394,6 +394,15 @@ bool CopyFileNoReplace(const std::string& from, const std::string& to)
     return ok;
 }
 
+// Whether a rename may put a file in path's place: nothing stands there, or a regular file (links
+// followed). A folder, a pipe, a socket or a device is never put aside by a write. exists tells
+// which, and info receives the status of what stands there.
+bool MayBeReplaced(const std::string& path, struct stat& info, bool& exists)
+{
+    exists = stat(path.c_str(), &info) == 0;
+    return !exists || S_ISREG(info.st_mode);
+}
+
 // One system call that adds or removes an entry; the parent folder's cached names go after it.
 bool ChangeEntry(std::string_view enginePath, int (*call)(const char* path))
 {
@@ -447,8 +456,15 @@ int OpenRegularFile(const std::string& nativePath, int flags, struct stat* info)
 {
     struct stat own;
     struct stat& status = info ? *info : own;
+    // Looked at before the open, so that a device is not even opened (its driver may wait or act
+    // on an open). The open cannot wait on a pipe either, and what it opened is looked at again:
+    // the entry may have changed in between. A regular file is read and written as usual.
+    if (stat(nativePath.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return -1;
+    }
     int fd = open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+                    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         close(fd);
         return -1;
     }
@@ -462,7 +478,7 @@ PathKind GetPathKind(std::string_view enginePath)
     if (enginePath.empty() || !Translate(enginePath, path) || stat(path.c_str(), &info) != 0) {
         return PathKind::Missing;
     }
-    return S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::File;
+    return S_ISREG(info.st_mode) ? PathKind::File : S_ISDIR(info.st_mode) ? PathKind::Directory : PathKind::Other;
 }
 
 bool MakeDirectory(std::string_view enginePath)
@@ -569,16 +585,12 @@ bool File::Open(std::string_view enginePath, Mode mode)
     if (enginePath.empty() || !Translate(enginePath, path)) {
         return false;
     }
-    struct stat info;
     if (mode != Mode::Replace) {
-        fd = open(path.c_str(), (mode == Mode::Read ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
-        if (fd >= 0 && (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode))) {
-            close(fd);
-            fd = -1;
-        }
+        fd = OpenRegularFile(path, mode == Mode::Read ? O_RDONLY : O_WRONLY);
         writable = fd >= 0 && mode == Mode::Write;
         return fd >= 0;
     }
+    struct stat info;
     // A link keeps linking: the file it names is the one replaced.
     if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         if (char* real = realpath(path.c_str(), nullptr)) {
@@ -586,10 +598,10 @@ bool File::Open(std::string_view enginePath, Mode mode)
             std::free(real);
         }
     }
-    // A folder, or a file the user may not write, is not replaced: renaming over it would
-    // succeed where writing it would not.
-    bool exists = stat(path.c_str(), &info) == 0;
-    if (exists && (S_ISDIR(info.st_mode) || access(path.c_str(), W_OK) != 0)) {
+    // A file the user may not write is not replaced: renaming over it would succeed where
+    // writing it would not.
+    bool exists = false;
+    if (!MayBeReplaced(path, info, exists) || (exists && access(path.c_str(), W_OK) != 0)) {
         return false;
     }
     fd = CreateTemporaryBeside(path, temporary);
@@ -734,9 +746,9 @@ bool StagedCopy::Stage(std::string_view fromPath, std::string_view toPath)
     }
     struct stat source;
     struct stat old;
-    bool replacing = stat(to.c_str(), &old) == 0;
-    if (stat(from.c_str(), &source) != 0 || !S_ISREG(source.st_mode) ||
-        (replacing && (S_ISDIR(old.st_mode) || (old.st_dev == source.st_dev && old.st_ino == source.st_ino)))) {
+    bool replacing = false;
+    if (stat(from.c_str(), &source) != 0 || !S_ISREG(source.st_mode) || !MayBeReplaced(to, old, replacing) ||
+        (replacing && old.st_dev == source.st_dev && old.st_ino == source.st_ino)) {
         return false;
     }
     if (!CopyBeside(from, to, replacing ? std::optional<mode_t>(old.st_mode) : std::nullopt, temporary)) {
@@ -764,8 +776,8 @@ bool StagedCopy::Stage(std::string_view toPath, const void* data, size_t size)
     if (toPath.empty() || !Translate(toPath, to)) {
         return false;
     }
-    bool replacing = stat(to.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode)) {
+    bool replacing = false;
+    if (!MayBeReplaced(to, old, replacing)) {
         return false;
     }
     int fd = CreateTemporaryBeside(to, temporary, TemporaryKind::Staged);
@@ -891,8 +903,10 @@ bool CopyOver(std::string_view fromPath, std::string_view toPath)
     std::string from;
     std::string to;
     struct stat info;
+    struct stat old;
+    bool replacing = false;
     if (fromPath.empty() || toPath.empty() || !Translate(fromPath, from) || !Translate(toPath, to) ||
-        stat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        stat(from.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || !MayBeReplaced(to, old, replacing)) {
         return false;
     }
     std::string temporary;

@@ -24,13 +24,18 @@ bool TranslatePath(std::string_view enginePath, std::string& out);
 bool ToEnginePath(std::string_view utf8Path, std::string& out);
 
 // Opens the regular file at a UTF-8 path with open's flags (close-on-exec added), never waiting
-// on a pipe or a device: -1 when it cannot be opened or is no regular file. info, when given,
-// receives the file's status.
+// on a pipe or a device: -1 when it cannot be opened or is no regular file. A pipe, socket or
+// device found there is not even opened. info, when given, receives the file's status.
 int OpenRegularFile(const std::string& nativePath, int flags, struct stat* info = nullptr);
 
-enum class PathKind { Missing, File, Directory };
+enum class PathKind {
+    Missing,
+    File,       // a regular file
+    Directory,
+    Other,      // a pipe, a socket or a device: neither read nor replaced by anything here
+};
 
-// Symbolic links are followed; anything that is not a folder counts as a file.
+// Symbolic links are followed.
 PathKind GetPathKind(std::string_view enginePath);
 
 // Single calls; each is true when the system call succeeded.
@@ -54,11 +59,13 @@ bool ListDirectory(std::string_view enginePath, std::vector<DirectoryEntry>& out
 // Sets the last-write time of an existing entry (for tools and tests).
 bool SetModifiedTime(std::string_view enginePath, int64_t nanoseconds);
 
-// One open file. A file opened with Replace is written to a new temporary file in the target's
-// folder; Close flushes it to the disk and renames it over the target only when every write
-// succeeded, so the previous file survives a failed write, a full disk or a crash. Otherwise
-// the temporary file is removed. Only Close commits: Abandon, opening again and the destructor
-// remove the temporary file and leave the target as it was. Not copyable.
+// One open regular file: Read and Write open nothing else, and Replace fails where anything but a
+// regular file stands (a folder, a pipe, a socket, a device), which its rename would put aside.
+// A file opened with Replace is written to a new temporary file in the target's folder; Close
+// flushes it to the disk and renames it over the target only when every write succeeded, so the
+// previous file survives a failed write, a full disk or a crash. Otherwise the temporary file is
+// removed. Only Close commits: Abandon, opening again and the destructor remove the temporary
+// file and leave the target as it was. Not copyable.
 class File {
 public:
     enum class Mode {
@@ -125,8 +132,9 @@ public:
     StagedCopy(const StagedCopy&) = delete;
     StagedCopy& operator=(const StagedCopy&) = delete;
 
-    // False, leaving nothing behind, when from is no regular file, when to is a folder or the
-    // very file from is, or when the copy cannot be written in full. Discards a staged copy first.
+    // False, leaving nothing behind, when from is no regular file, when to is neither missing nor
+    // a regular file (a folder, a pipe, a socket, a device) or is the very file from is, or when
+    // the copy cannot be written in full. Discards a staged copy first.
     bool Stage(std::string_view from, std::string_view to);
     // size bytes of data as the new contents of to, flushed to the disk; the same failures.
     bool Stage(std::string_view to, const void* data, size_t size);
@@ -157,7 +165,8 @@ private:
 // to replaced in one step by a file with from's contents: a second name of from's file, or a copy
 // where the file system has no second names. Until that step to is the file it was; from stays.
 // Both must then only ever be replaced, never changed in place. False, leaving to as it was, when
-// from is neither a regular file nor a link to one, or the step cannot be made.
+// from is neither a regular file nor a link to one, when to is there but is no regular file, or
+// when the step cannot be made.
 bool CopyOver(std::string_view from, std::string_view to);
 
 // The writers above keep their work under temporary names in the target's folder: ".vv", 16 hex

@@ -1,15 +1,24 @@
 #include "platform/files/file_system.h"
 
+#include "bounded_child.h"
+#include "platform/files/profile.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -259,5 +268,128 @@ TEST(FileSystem, FolderAndFileRemovalAreSeparateCalls)
     EXPECT_TRUE(platform::RemoveDirectory(folder.Engine("Full")));
     EXPECT_FALSE(fs::exists(folder.Utf8("full")));
 }
+
+// Something at a file's path that is no regular file. make puts it at a path, or says why it
+// cannot be made here.
+struct SpecialEntry {
+    const char* name;
+    mode_t type;
+    bool (*make)(const std::string& utf8Path, std::string& reason);
+};
+
+void PrintTo(const SpecialEntry& entry, std::ostream* out)
+{
+    *out << entry.name;
+}
+
+bool MakePipe(const std::string& path, std::string& reason)
+{
+    if (mkfifo(path.c_str(), 0600) == 0) {
+        return true;
+    }
+    reason = std::string("a pipe cannot be made here: ") + std::strerror(errno);
+    return false;
+}
+
+// A socket's name stays after its descriptor closed; opening it fails at once.
+bool MakeSocket(const std::string& path, std::string& reason)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        reason = "the folder's path is too long for a socket's name";
+        return false;
+    }
+    path.copy(address.sun_path, path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!bound) {
+        reason = std::string("a socket cannot be made here: ") + std::strerror(errno);
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+    return bound;
+}
+
+// The null device's numbers: opened, it reads as an empty file and takes any write.
+bool MakeDevice(const std::string& path, std::string& reason)
+{
+    if (mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        return true;
+    }
+    reason = std::string("a device node cannot be made here: ") + std::strerror(errno);
+    return false;
+}
+
+class NotARegularFile : public testing::TestWithParam<SpecialEntry> {};
+
+// Nothing opens, reads, writes or replaces it, and nothing waits on it (a pipe's open waits for
+// the other end, a device's read for ever): each call runs in a child process with a bound, and
+// must fail. What stands there stays, and no temporary file is left beside it.
+TEST_P(NotARegularFile, IsNeitherReadNorReplacedAndNothingWaitsOnIt)
+{
+    // Under the system's temporary folder, whose short path leaves room for a socket's name.
+    TempFolder folder(fs::temp_directory_path().string());
+    std::string reason;
+    if (!GetParam().make(folder.Utf8("entry"), reason)) {
+        GTEST_SKIP() << reason;
+    }
+    folder.WriteUtf8("regular", "regular bytes");
+    struct Call {
+        const char* name;
+        bool (*run)(const std::string& entry, const std::string& regular);
+    };
+    const Call calls[] = {
+        {"open to read",
+         [](const std::string& entry, const std::string&) {
+             platform::File file;
+             return file.Open(entry, platform::File::Mode::Read);
+         }},
+        {"open to write in place",
+         [](const std::string& entry, const std::string&) {
+             platform::File file;
+             return file.Open(entry, platform::File::Mode::Write);
+         }},
+        {"replace", [](const std::string& entry, const std::string&) { return platform::WriteWholeFile(entry, "new", 3); }},
+        {"stage new contents",
+         [](const std::string& entry, const std::string&) {
+             platform::StagedCopy copy;
+             return copy.Stage(entry, "new", 3) && copy.Commit();
+         }},
+        {"stage a copy",
+         [](const std::string& entry, const std::string& regular) {
+             platform::StagedCopy copy;
+             return copy.Stage(regular, entry) && copy.Commit();
+         }},
+        {"copy over", [](const std::string& entry, const std::string& regular) { return platform::CopyOver(regular, entry); }},
+        {"read as settings",
+         [](const std::string& entry, const std::string&) {
+             std::string text;
+             return platform::ReadProfileText(entry, text);
+         }},
+        {"write a setting",
+         [](const std::string& entry, const std::string&) {
+             return platform::WritePrivateProfileString("S", "k", "v", entry);
+         }},
+    };
+    for (const Call& call : calls) {
+        EXPECT_EQ(RunBounded(20, [&] { return call.run(folder.Engine("entry"), folder.Engine("regular")); }),
+                  ChildEnd::False)
+            << call.name;
+    }
+    EXPECT_EQ(platform::GetPathKind(folder.Engine("entry")), platform::PathKind::Other);
+    struct stat info;
+    ASSERT_EQ(lstat(folder.Utf8("entry").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, GetParam().type);
+    EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"entry", "regular"}));
+    EXPECT_EQ(folder.ReadUtf8("regular"), "regular bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystem, NotARegularFile,
+                         testing::Values(SpecialEntry{"Pipe", S_IFIFO, MakePipe},
+                                         SpecialEntry{"Socket", S_IFSOCK, MakeSocket},
+                                         SpecialEntry{"Device", S_IFCHR, MakeDevice}),
+                         [](const testing::TestParamInfo<SpecialEntry>& info) { return std::string(info.param.name); });
 
 }  // namespace
