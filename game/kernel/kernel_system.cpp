@@ -2,6 +2,7 @@
 
 #include "foundation/config.h"
 #include "foundation/debug_log.h"
+#include "foundation/path.h"
 #include "foundation/save.h"
 #include "foundation/str_to_int.h"
 #include "foundation/str_util.h"
@@ -174,7 +175,8 @@ public:
 
     // Global data file: the 8 bytes "BaseData", then one save-tree node of integers "UG%03d"
     // (global variables) and "FG%03d" (global file flags), one per declared number, as many as
-    // the node holds. A write that fails is tried again at the next call.
+    // the node holds. A write that fails is tried again at the next call; the player is told of
+    // the first failure, and of the next only after a write succeeded.
     void SaveGlobal() override
     {
         if (!globalChanged) {
@@ -187,9 +189,14 @@ public:
         if (!bytes.Write(kGlobalDataSignature, sizeof kGlobalDataSignature) || !root.Save(bytes) ||
             !WriteSaveFile(path, bytes)) {
             DebugLog("エラー／グローバルデータ：書き込み失敗(%s)", path.c_str());
+            if (!toldUnwritten) {
+                Tell("the global data cannot be written to " + GetShownPath(path));
+                toldUnwritten = true;
+            }
             return;
         }
         globalChanged = false;
+        toldUnwritten = false;
     }
 
     void ForgetGlobals()
@@ -197,6 +204,7 @@ public:
         globalVariableValues.clear();
         globalFlagValues.clear();
         globalChanged = false;
+        toldUnwritten = false;
     }
 
     void OnConfigLoaded() override
@@ -327,6 +335,7 @@ private:
     ValueTable globalFlagValues;
     ValueTable localFlagValues;
     bool globalChanged = false;  // since the global data file was last written or read
+    bool toldUnwritten = false;  // a failed write was told, and none has succeeded since
     size_t reportedGlobals = 0;  // the count of global numbers last reported as too many
 };
 
