@@ -265,7 +265,9 @@ std::vector<std::string> ListInstallerFolders(const std::vector<std::string>& ap
         std::vector<fs::path> entries;
         std::error_code error;
         for (fs::directory_iterator it(applications, error), end; !error && it != end; it.increment(error)) {
-            if (it->path().extension() == ".desktop") {
+            // Only a regular file is read: the open of a pipe would wait for a writer.
+            std::error_code kindError;
+            if (it->path().extension() == ".desktop" && it->is_regular_file(kindError)) {
                 entries.push_back(it->path());
             }
         }

@@ -1,9 +1,12 @@
 #include "platform/files/key_store.h"
 
+#include "bounded_child.h"
 #include "platform/system/display_adapters.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,11 +36,13 @@ TEST(KeyStore, InstallerFoldersComeFromDesktopEntriesInOrder)
     // The second folder follows the first; a folder seen already is not repeated.
     WriteEntry(system / "a.desktop", "[Desktop Entry]\nExec = /usr/games/tool --flag\n");
     WriteEntry(system / "z.desktop", "[Desktop Entry]\nPath=/opt/game\n");
+    // A pipe of an entry's name is no entry: nothing waits for it to be written.
+    ASSERT_EQ(mkfifo((system / "p.desktop").c_str(), 0600), 0);
 
-    const std::vector<std::string> folders =
-        ListInstallerFolders({user.string(), root.Utf8("missing"), system.string()});
+    const std::vector<std::string> applications = {user.string(), root.Utf8("missing"), system.string()};
+    ASSERT_NE(RunBounded(20, [&] { return !ListInstallerFolders(applications).empty(); }), ChildEnd::Blocked);
     const std::vector<std::string> expected = {"/opt/game", "/opt/Vesk Vosk", "/usr/games"};
-    EXPECT_EQ(folders, expected);
+    EXPECT_EQ(ListInstallerFolders(applications), expected);
 }
 
 TEST(KeyStore, DisplayClassNamesTheAdapter)
