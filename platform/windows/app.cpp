@@ -47,6 +47,11 @@ void StartApplication(int& argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     KeepFailedWritesFromEnding();
+    // Menu bars stay inside their windows, where the game's layout expects them. Asked for before
+    // the first bar is made: a bar that may go native asks the session bus for a global menu
+    // service as it is constructed, which waits without bound on a bus that takes the connection
+    // and never answers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     application = new QApplication(argc, argv);
     // The engine never runs Qt's own loop; its windows close only when the engine says so.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -267,7 +267,6 @@ bool SetMenu(WindowId window, MenuId menu)
     }
     RemoveBar(*model);
     auto* bar = new QMenuBar(widget);
-    bar->setNativeMenuBar(false);  // inside the window, where the game's layout expects it
     Fill(bar, menu, [window](uint32_t id) { PostMessage(window, kWmCommand, id, 0); });
     for (QMenu* popup : bar->findChildren<QMenu*>()) {
         QObject::connect(popup, &QMenu::aboutToHide, bar, &NoteMenuClosed);
@@ -313,7 +312,6 @@ int32_t GetMenuBarHeight()
     if (height == 0) {
         EnsureApplication();
         QMenuBar probe;
-        probe.setNativeMenuBar(false);
         probe.addMenu(QStringLiteral("M"));
         height = std::max(probe.sizeHint().height(), 1);
     }

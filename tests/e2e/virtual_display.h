@@ -1,119 +1,18 @@
 #pragma once
-// An X display of a test's own, for the few runs that need the real window system rather than
-// the off-screen one: Xvfb on a display number it picks and tells itself (-displayfd), reachable
-// on this machine only. Ended with the object.
+// The program run on an X display of its test's own.
 #include "e2e/game_process.h"
+#include "xvfb_display.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
-class VirtualDisplay {
+class VirtualDisplay : public XvfbDisplay {
 public:
-    VirtualDisplay()
-    {
-        const std::string server = FindProgram("Xvfb");
-        if (server.empty()) {
-            missing = true;
-            problem = "Xvfb is not installed";
-            return;
-        }
-        int ends[2] = {-1, -1};
-        if (pipe2(ends, O_CLOEXEC) != 0) {
-            problem = "no pipe for the display number";
-            return;
-        }
-        // The server writes its display number to descriptor 3 once it takes connections.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string arguments[] = {server, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "800x600x24"};
-        char* argv[std::size(arguments) + 1] = {};
-        for (size_t i = 0; i < std::size(arguments); ++i) {
-            argv[i] = arguments[i].data();
-        }
-        if (posix_spawn(&pid, server.c_str(), &actions, nullptr, argv, environ) != 0) {
-            pid = 0;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(ends[1]);
-        std::string number;
-        const double deadline = MonotonicSeconds() + GameProcess::kBoundSeconds;
-        while (pid > 0 && number.find('\n') == std::string::npos && MonotonicSeconds() < deadline) {
-            pollfd ready{ends[0], POLLIN, 0};
-            if (poll(&ready, 1, 100) > 0) {
-                char bytes[16];
-                const ssize_t got = read(ends[0], bytes, sizeof bytes);
-                if (got <= 0) {
-                    break;
-                }
-                number.append(bytes, static_cast<size_t>(got));
-            }
-        }
-        close(ends[0]);
-        if (number.find('\n') == std::string::npos) {
-            problem = "Xvfb did not start";
-            return;
-        }
-        name = ":" + number.substr(0, number.find('\n'));
-    }
-    ~VirtualDisplay() { End(SIGTERM); }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // The display's name (":N"), or "" when it did not start; then Problem() says why.
-    const std::string& Name() const { return name; }
-    bool Missing() const { return missing; }
-    const std::string& Problem() const { return problem; }
-
     // The environment entries (GameProcess settings) of a run of the program in the folder on this
     // display: Qt's X platform, and a session bus that cannot be reached; on an X display, the bus
     // library would otherwise try to start one for the display, which outlives the run.
     std::vector<std::string> ProgramSettings(const GameFolder& folder) const
     {
-        return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + name, "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")};
+        return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + Name(), "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")};
     }
-
-    // Ends the server with the signal (SIGKILL: as a server that crashes), its clients cut off.
-    void End(int signal)
-    {
-        if (pid > 0) {
-            kill(pid, signal);
-            waitpid(pid, nullptr, 0);
-            pid = 0;
-        }
-    }
-
-    // The path of a program found through PATH; "" when there is none.
-    static std::string FindProgram(std::string_view program)
-    {
-        const char* path = std::getenv("PATH");
-        std::string_view folders = path ? path : "";
-        while (!folders.empty()) {
-            const size_t end = folders.find(':');
-            const std::string candidate = std::string(folders.substr(0, end)) + "/" + std::string(program);
-            if (access(candidate.c_str(), X_OK) == 0 && !std::filesystem::is_directory(candidate)) {
-                return candidate;
-            }
-            folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
-        }
-        return {};
-    }
-
-private:
-    pid_t pid = 0;
-    bool missing = false;
-    std::string name;
-    std::string problem;
 };

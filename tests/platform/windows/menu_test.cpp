@@ -1,12 +1,16 @@
+#include "environment_variable.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input_script/input_script.h"
 #include "platform/windows/accelerator.h"
+#include "platform/windows/app.h"
 #include "platform/windows/full_screen.h"
 #include "platform/windows/menu.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/pointer.h"
 #include "platform/windows/virtual_keys.h"
 #include "platform/windows/window_host.h"
+#include "session_bus_stand_in.h"
+#include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +24,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -221,6 +230,67 @@ TEST(Menu, BarSitsAboveTheClientAreaAndPostsChoices)
 // The strip has the focus from the click on its bar; the menu the click opens takes the keyboard
 // but not the focus, as menus on Windows never do, so the strip stays under its menu. It hides
 // when the focus really goes.
+// On the X platform a bar may go native: Qt asks the session bus for a global menu service as
+// the bar is constructed, and on a bus that takes the connection and never answers it waits for
+// ever. Made in a process of its own (the application starts once per process) on a display of
+// its own; the bus is named once Qt has started, past the application's own look at the bus.
+// Hidden windows only: the first window shown asks the bus for the accessibility service.
+int MakeBarsOnX()
+{
+    // What the process ends with when the bars are still being made after a generous bound.
+    constexpr int kHung = 9;
+    XvfbDisplay display;
+    if (display.Name().empty()) {
+        return 2;
+    }
+    std::mutex lock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock guard(lock);
+        if (!doneChanged.wait_for(guard, std::chrono::seconds(60), [&done] { return done; })) {
+            display.End(SIGKILL);
+            std::_Exit(kHung);
+        }
+    });
+    int status = 0;
+    {
+        const EnvironmentVariable qpa("QT_QPA_PLATFORM", "xcb");
+        const EnvironmentVariable x("DISPLAY", display.Name().c_str());
+        EnsureApplication();
+        SessionBusStandIn bus;
+        const EnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str());
+        const int32_t height = GetMenuBarHeight();
+        const WindowId window = MakeWindowOfClass("MenuOnXWindow", &KeepingProc, kWsCaption, 320, 200 + height);
+        MenuId popup = 0;
+        const MenuId bar = MakeBar(popup);
+        status = window != 0 && SetMenu(window, bar) ? 0 : 3;
+        if (bus.Connections() != 0) {
+            status = 1;
+        }
+        DestroyWindow(window);
+        ShutdownApplication();
+    }
+    {
+        std::lock_guard guard(lock);
+        done = true;
+    }
+    doneChanged.notify_all();
+    watchdog.join();
+    return status;
+}
+
+TEST(Menu, BarsOnXAskNothingOfTheSessionBus)
+{
+    if (XvfbDisplay::FindProgram("Xvfb").empty()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(MakeBarsOnX()), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 TEST(Menu, MenuOfABarLeavesTheWindowItsFocus)
 {
     WindowId owner = MakeWindow(320, 200);
