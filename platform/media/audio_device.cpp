@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -81,28 +82,35 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames)
     }
     o.render = render;
     o.context = context;
-    SDL_AudioSpec want{};
+    // Shared with the start's thread, which may outlive this call.
+    struct Opening {
+        SDL_AudioSpec want{};
+        SDL_AudioSpec have{};
+        SDL_AudioDeviceID device = 0;
+    };
+    auto opening = std::make_shared<Opening>();
+    SDL_AudioSpec& want = opening->want;
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
     want.channels = kAudioChannels;
     want.samples = kPeriodFrames;
     want.callback = RenderCallback;
     want.userdata = &o;
-    SDL_AudioSpec have{};
     std::string reason;
+    bool opened = false;
     {
         QuietErrors quiet;
-        if (StartSdlSubsystems(SDL_INIT_AUDIO)) {
-            // No changes allowed: SDL converts to whatever the hardware plays.
-            o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (o.device == 0) {
-                reason = SDL_GetError();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            }
-        } else {
-            reason = SDL_GetError();
-        }
+        // No changes allowed: SDL converts to whatever the hardware plays. A device opened after
+        // the start was given up is closed again, never unpaused.
+        opened = StartSdlSubsystems(
+            SDL_INIT_AUDIO, &reason,
+            [opening] {
+                opening->device = SDL_OpenAudioDevice(nullptr, 0, &opening->want, &opening->have, 0);
+                return opening->device != 0;
+            },
+            [opening] { SDL_CloseAudioDevice(opening->device); });
     }
+    o.device = opened ? opening->device : 0;
     soundMissing = o.device == 0;
     if (o.device == 0) {
         o.render = nullptr;
@@ -110,7 +118,7 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames)
         TellSilence(reason.c_str());
         return false;
     }
-    periodFrames = have.samples;
+    periodFrames = opening->have.samples;
     SDL_PauseAudioDevice(o.device, 0);
     return true;
 }

@@ -16,16 +16,20 @@ std::function<bool(JoystickState&)>& Source()
     return *source;
 }
 
+// SDL is called only once its joystick part has started: a start given up may still be running.
 SDL_Joystick* OpenPad()
 {
+    static bool asked = false;
     static bool started = false;
     static SDL_Joystick* pad = nullptr;
-    if (!started) {
-        started = true;
-        if (!StartSdlSubsystems(SDL_INIT_JOYSTICK)) {
-            return nullptr;
-        }
+    if (!asked) {
+        asked = true;
+        started = StartSdlSubsystems(SDL_INIT_JOYSTICK);
     }
+    if (!started) {
+        return nullptr;
+    }
+    SDL_JoystickUpdate();
     if (pad && !SDL_JoystickGetAttached(pad)) {
         SDL_JoystickClose(pad);
         pad = nullptr;
@@ -49,7 +53,6 @@ bool ReadJoystick(JoystickState& state)
     if (Source()) {
         return Source()(state);
     }
-    SDL_JoystickUpdate();
     SDL_Joystick* pad = OpenPad();
     if (!pad) {
         return false;

@@ -1,11 +1,16 @@
 #include "platform/media/audio_device.h"
 
 #include "environment_variable.h"
+#include "platform/media/sdl_start.h"
 #include "platform/system/event.h"
+#include "session_bus_stand_in.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +127,68 @@ TEST(AudioDevice, InstalledHookStandsInForTheDevice)
     platform::SetAudioHook(nullptr);
     EXPECT_EQ(hook.opens, 2);
     EXPECT_EQ(hook.closes, 1);
+}
+
+// Starting any part of SDL first logs into the session bus, whatever the sound driver, and SDL
+// decides once per process whether there is a bus: each case runs in a process of its own,
+// started afresh, and ends through std::exit, whose exit processing must not wait for a start
+// still held by the bus. A case still running after a generous bound ends with SIGALRM.
+class AudioDeviceOnASilentBus : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    void TearDown() override { GTEST_FLAG_SET(death_test_style, style); }
+
+    static constexpr unsigned kBoundSeconds = 60;
+
+private:
+    std::string style = GTEST_FLAG_GET(death_test_style);
+};
+
+TEST_F(AudioDeviceOnASilentBus, GivesUpWithinTheBoundAndPlaysWithoutSound)
+{
+    EXPECT_EXIT(
+        {
+            alarm(kBoundSeconds);
+            // Lives as long as the process: the start given up waits on it to the end.
+            static auto* const bus = new SessionBusStandIn;
+            setenv("DBUS_SESSION_BUS_ADDRESS", bus->Address().c_str(), 1);
+            Counter counter;
+            uint32_t period = 0;
+            const bool opened = platform::OpenAudio(Counter::Render, &counter, period);
+            std::exit((opened ? 1 : 0) | (platform::IsSoundMissing() ? 0 : 2) | (bus->Connections() > 0 ? 0 : 4));
+        },
+        ::testing::ExitedWithCode(0),
+        "no sound device could be opened \\(no answer within " + std::to_string(platform::kSdlStartBoundSeconds) +
+            " seconds\\); the game plays without sound");
+}
+
+// Once the bus goes, the login SDL waited in fails and its start goes on and opens a device: what
+// it opened is taken back, and the next open starts afresh.
+TEST_F(AudioDeviceOnASilentBus, StartThatEndsLateIsTakenBack)
+{
+    EXPECT_EXIT(
+        {
+            alarm(kBoundSeconds);
+            Counter counter;
+            uint32_t period = 0;
+            int status = 0;
+            {
+                SessionBusStandIn bus;
+                const EnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str());
+                status |= platform::OpenAudio(Counter::Render, &counter, period) ? 1 : 0;
+            }
+            // Refused at once while the start given up still runs.
+            while (!platform::OpenAudio(Counter::Render, &counter, period)) {
+                usleep(10000);
+            }
+            counter.wanted = 1;
+            status |= counter.reached.Wait(10000) ? 0 : 2;
+            platform::CloseAudio();
+            // Closed, the output leaves SDL's sound part down: the late start left nothing open.
+            status |= SDL_WasInit(SDL_INIT_AUDIO) == 0 ? 0 : 4;
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
