@@ -1,8 +1,9 @@
 #pragma once
 // A session bus of a test's own: a unix socket that takes every connection and answers nothing
-// (a hung bus daemon, or a stale address left in a shell), or answers the login and nothing after
-// it. The socket is abstract: nothing is left on disk, also when a process that made one is
-// killed. Tests point DBUS_SESSION_BUS_ADDRESS at Address().
+// (a hung bus daemon, or a stale address left in a shell), answers the login and nothing after
+// it, or answers the login and the first call as a bus does. The socket is abstract: nothing is
+// left on disk, also when a process that made one is killed. Tests point
+// DBUS_SESSION_BUS_ADDRESS at Address().
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,7 +21,7 @@
 
 class SessionBusStandIn {
 public:
-    enum class Answers { kNothing, kTheLogin };
+    enum class Answers { kNothing, kTheLogin, kTheFirstCall };
 
     explicit SessionBusStandIn(Answers answers = Answers::kNothing) : answers(answers)
     {
@@ -76,13 +77,31 @@ private:
         return "ERROR\r\n";
     }
 
+    // What the bus answers a client's Hello with: a little-endian method return (2) of serial 1
+    // with a body of 9 bytes, to the call of serial 1, naming the client ":1.0".
+    static std::string HelloReply()
+    {
+        using namespace std::string_literals;
+        return "l\2\1\1" "\x09\0\0\0" "\1\0\0\0" "\x3D\0\0\0"s +  // header; fields' length
+               "\6\1s\0" "\4\0\0\0:1.0\0" "\0\0\0"s +            // destination, padding
+               "\5\1u\0" "\1\0\0\0"s +                             // reply serial
+               "\x08\1g\0" "\1s\0" "\0"s +                           // body signature, padding
+               "\7\1s\0" "\x14\0\0\0org.freedesktop.DBus\0" "\0\0\0"s +  // sender, padding
+               "\4\0\0\0:1.0\0"s;                                     // body: the client's name
+    }
+
+    struct Client {
+        std::string sent;  // the login's lines not yet answered
+        bool begun = false;  // the login ended: what follows are calls
+    };
+
     void Serve()
     {
-        std::map<int, std::string> clients;  // what each sent until its login was answered
-        std::vector<int> answered;
+        std::map<int, Client> clients;  // clients still read
+        std::vector<int> unread;        // clients whose calls wait in their socket for ever
         for (;;) {
             std::vector<pollfd> watched{{wake[0], POLLIN, 0}, {listening, POLLIN, 0}};
-            for (const auto& [fd, sent] : clients) {
+            for (const auto& [fd, client] : clients) {
                 watched.push_back({fd, POLLIN, 0});
             }
             if (poll(watched.data(), watched.size(), -1) < 0) {
@@ -100,21 +119,21 @@ private:
             }
             for (size_t i = 2; i < watched.size(); ++i) {
                 if (watched[i].revents) {
-                    Read(watched[i].fd, clients, answered);
+                    Read(watched[i].fd, clients, unread);
                 }
             }
         }
-        for (const auto& [fd, sent] : clients) {
+        for (const auto& [fd, client] : clients) {
             close(fd);
         }
-        for (int fd : answered) {
+        for (int fd : unread) {
             close(fd);
         }
     }
 
-    // Reads what a client sends. Answering the login, each line is answered until the client's
-    // BEGIN; the client is no longer read after it: its first call waits in the socket for ever.
-    void Read(int fd, std::map<int, std::string>& clients, std::vector<int>& answered) const
+    // Reads what a client sends and answers it as far as the bus answers: each line of the login
+    // until the client's BEGIN, then the first call.
+    void Read(int fd, std::map<int, Client>& clients, std::vector<int>& unread) const
     {
         char bytes[256];
         const ssize_t got = read(fd, bytes, sizeof bytes);
@@ -123,24 +142,32 @@ private:
             clients.erase(fd);
             return;
         }
-        std::string& sent = clients[fd];
-        sent.append(bytes, static_cast<size_t>(got));
-        if (answers != Answers::kTheLogin) {
-            sent.clear();
+        Client& client = clients[fd];
+        if (answers == Answers::kNothing) {
             return;
         }
-        // The login begins with a zero byte.
-        for (size_t end = sent.find("\r\n"); end != std::string::npos; end = sent.find("\r\n")) {
-            const std::string line = sent.substr(sent[0] == '\0' ? 1 : 0, end - (sent[0] == '\0' ? 1 : 0));
-            sent.erase(0, end + 2);
-            if (line == "BEGIN") {
-                answered.push_back(fd);
-                clients.erase(fd);
+        if (!client.begun) {
+            client.sent.append(bytes, static_cast<size_t>(got));
+            for (size_t end = client.sent.find("\r\n"); end != std::string::npos && !client.begun;
+                 end = client.sent.find("\r\n")) {
+                // The login begins with a zero byte.
+                const size_t first = client.sent[0] == '\0' ? 1 : 0;
+                const std::string line = client.sent.substr(first, end - first);
+                client.sent.erase(0, end + 2);
+                client.begun = line == "BEGIN";
+                const std::string answer = client.begun ? "" : Answer(line);
+                (void)!write(fd, answer.data(), answer.size());
+            }
+            if (!client.begun || (answers == Answers::kTheFirstCall && client.sent.empty())) {
                 return;
             }
-            const std::string answer = Answer(line);
-            (void)!write(fd, answer.data(), answer.size());
         }
+        if (answers == Answers::kTheFirstCall) {
+            const std::string reply = HelloReply();
+            (void)!write(fd, reply.data(), reply.size());
+        }
+        unread.push_back(fd);
+        clients.erase(fd);
     }
 
     const Answers answers;

@@ -1,5 +1,6 @@
 #include "platform/windows/app.h"
 
+#include "platform/system/session_bus.h"
 #include "platform/windows/japanese_texts.h"
 #include "platform/windows/window_host.h"
 
@@ -47,6 +48,7 @@ void StartApplication(int& argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     KeepFailedWritesFromEnding();
+    DropSilentSessionBus();
     // Menu bars stay inside their windows, where the game's layout expects them. Asked for before
     // the first bar is made: a bar that may go native asks the session bus for a global menu
     // service as it is constructed, which waits without bound on a bus that takes the connection
