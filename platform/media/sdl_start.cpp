@@ -72,21 +72,26 @@ void Finish(const std::shared_ptr<Start>& start)
     std::string failure;
     const bool started = Run(*start, failure);
     Starts& starts = GetStarts();
-    std::unique_lock guard(starts.lock);
-    if (started && start->abandoned) {
-        // Still running, so no other start comes in between.
-        guard.unlock();
-        if (start->takeBack) {
-            start->takeBack();
+    {
+        std::unique_lock guard(starts.lock);
+        if (started && start->abandoned) {
+            // Still running, so no other start comes in between.
+            guard.unlock();
+            if (start->takeBack) {
+                start->takeBack();
+            }
+            SDL_QuitSubSystem(start->flags);
+            guard.lock();
         }
-        SDL_QuitSubSystem(start->flags);
-        guard.lock();
+        start->started = started;
+        start->failure = std::move(failure);
+        start->ended = true;
+        starts.running = false;
+        starts.ended.notify_all();
     }
-    start->started = started;
-    start->failure = std::move(failure);
-    start->ended = true;
-    starts.running = false;
-    starts.ended.notify_all();
+    // What SDL keeps for this thread (its error text) goes with it: SDL frees it by itself only
+    // for threads it made.
+    SDL_TLSCleanup();
 }
 
 }  // namespace
