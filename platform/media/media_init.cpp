@@ -1,13 +1,19 @@
 #include "platform/media/media_init.h"
 
+#include "platform/media/answer_on_thread.h"
+
 #include <gst/gst.h>
 
-#include <system_error>
-#include <thread>
+#include <atomic>
+#include <cstdlib>
+#include <limits>
 
 namespace platform {
 
 namespace {
+
+// The longest a program's end waits for a start under way.
+constexpr uint32_t kEndWaitMs = 3000;
 
 bool StartGStreamer()
 {
@@ -19,64 +25,82 @@ bool StartGStreamer()
 
 MediaFrameworkStart gStart = StartGStreamer;
 
-// The worker is kept where exit processing reaches it: a process ended through exit(), by
-// whatever calls it and whenever, waits there for the framework's start to end, instead of
-// aborting on a thread never joined.
-class Worker {
+bool RunStart()
+{
+    return gStart();
+}
+
+// Never destroyed: the worker may outlive the exit processing.
+AnswerOnThread& TheStart()
+{
+    static AnswerOnThread* start = new AnswerOnThread;
+    return *start;
+}
+
+// Made as a start begins, so that a process ended through exit() (by whatever calls it, and
+// whenever) waits here for the start, a few seconds at most, after the exit handlers registered
+// since and before those registered earlier.
+class EndWait {
 public:
-    ~Worker() { Await(); }
-
-    void Start()
-    {
-        if (thread.joinable()) {
-            return;
-        }
-        try {
-            thread = std::thread([] { StartMediaFramework(); });
-        } catch (const std::system_error&) {
-            // The first movie starts the framework itself.
-        }
-    }
-
-    void Await()
-    {
-        if (!thread.joinable()) {
-            return;
-        }
-        // exit() called from within the framework's start cannot wait for that start.
-        if (thread.get_id() == std::this_thread::get_id()) {
-            thread.detach();
-        } else {
-            thread.join();
-        }
-    }
-
-private:
-    std::thread thread;
+    ~EndWait() { AwaitMediaFramework(); }
 };
 
-Worker& TheWorker()
+AnswerOnThread& BeginningStart()
 {
-    static Worker worker;
-    return worker;
+    static EndWait endWait;
+    return TheStart();
+}
+
+uint32_t StartBoundMs()
+{
+    const char* text = std::getenv(kMediaStartBoundTestVariable);
+    if (!text || !*text) {
+        return kMediaFrameworkStartBoundMs;
+    }
+    char* end = nullptr;
+    const unsigned long ms = std::strtoul(text, &end, 10);
+    return *end == '\0' && ms < kMediaFrameworkStartBoundMs ? static_cast<uint32_t>(ms) : kMediaFrameworkStartBoundMs;
 }
 
 }  // namespace
 
 bool StartMediaFramework()
 {
-    static const bool started = gStart();
-    return started;
+    AnswerOnThread& start = BeginningStart();
+    start.AskHere(RunStart);
+    AnswerOnThread::State state = AnswerOnThread::State::Pending;
+    while (state == AnswerOnThread::State::Pending) {
+        state = start.Wait(std::numeric_limits<uint32_t>::max());
+    }
+    return state == AnswerOnThread::State::Yes;
 }
 
 void StartMediaFrameworkAhead()
 {
-    TheWorker().Start();
+    BeginningStart().Ask(RunStart);
+}
+
+MediaFrameworkState WaitForMediaFramework(uint32_t waitMs)
+{
+    AnswerOnThread& start = BeginningStart();
+    if (!start.Ask(RunStart)) {
+        start.AskHere(RunStart);
+    }
+    switch (start.Wait(waitMs)) {
+    case AnswerOnThread::State::Yes: return MediaFrameworkState::Started;
+    case AnswerOnThread::State::No: return MediaFrameworkState::Failed;
+    default: return start.PendingMs() >= StartBoundMs() ? MediaFrameworkState::Overdue : MediaFrameworkState::Starting;
+    }
 }
 
 void AwaitMediaFramework()
 {
-    TheWorker().Await();
+    // The exit processing after the program's own call does not wait a second time.
+    static std::atomic<bool> awaited{false};
+    const AnswerOnThread& start = TheStart();
+    if (!start.OnItsThread() && !awaited.exchange(true)) {
+        start.Wait(kEndWaitMs);
+    }
 }
 
 MediaFrameworkStart SetMediaFrameworkStartForTest(MediaFrameworkStart start)

@@ -1,6 +1,7 @@
 // The program among the desktop's other windows and the system: the keyboard after a trip to
 // full screen and back, the system's requests to end it, and a script that runs without ever
 // waiting for the player.
+#include "e2e/counting_game.h"
 #include "e2e/game_process.h"
 #include "e2e/records.h"
 
@@ -12,24 +13,6 @@
 namespace {
 
 using state_bytes::Be32;
-using state_bytes::IntNode;
-
-// A global variable count (1), so the end of a run shows which lines ran.
-gamebuilder::Game CountingGame(const std::string& script)
-{
-    gamebuilder::Game game;
-    game.config.Set("UserFlags", "G1", "count");
-    game.Script("_start.txt", script);
-    return game;
-}
-
-std::string Count(int32_t count)
-{
-    return kGlobalSignature + IntNode({{"UG001", count}});
-}
-
-// The line the input script logs for the close question (UTF-8).
-const std::string kQuitQuestion = "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"終了しますか？")) + "\n";
 
 // Alt+Return twice takes the window to full screen and back; the keyboard still moves the
 // message on afterwards, as it did before.
@@ -94,7 +77,7 @@ TEST(Desktop, EndSignalClosesAnOpenQuestion)
 {
     GameFolder folder(CountingGame(kWaitingScript));
     GameProcess run(folder, "boxes " + folder.Path("boxes.txt") + "\n" + WaitThenMark(folder) + "+0 close\n");
-    ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestion));
+    ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestionLine));
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
@@ -111,7 +94,7 @@ TEST(Desktop, ScriptThatNeverWaitsStillAnswers)
                               ".JUMP #loop\n");   // 2
     GameFolder folder(game);
     GameProcess run(folder, DeclineTheCloseThenMarkTheLoop(folder));
-    ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestion)) << folder.Read("boxes.txt");
+    ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestionLine)) << folder.Read("boxes.txt");
     ASSERT_TRUE(WaitForContent(folder, "looped", ""));
     EXPECT_TRUE(run.IsRunning());
     run.Signal(SIGTERM);

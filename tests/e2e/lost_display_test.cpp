@@ -2,6 +2,7 @@
 // session that drops): the window system's library ends the program through exit(1), and the
 // program ends with that status, whether the media framework is still starting or has started.
 #include "e2e/game_process.h"
+#include "e2e/stand_in_scanner.h"
 #include "e2e/virtual_display.h"
 #include "platform/media/test_movie.h"
 
@@ -43,8 +44,10 @@ bool HasRegistry(const std::string& cache)
 
 class LostDisplay : public ::testing::TestWithParam<Moment> {};
 
-// An empty cache folder makes the framework's start build its registry (a second or more), so the
-// display goes while the worker is still at it; with a movie first, once the movie is showing.
+// An empty cache folder makes the framework's start build its registry. Without a movie, a
+// stand-in scanner holds that start until the display has gone, so the display goes while the
+// start is under way; then it hands over to the real scanner. With a movie first, the display
+// goes once the movie is showing.
 TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
 {
     const Moment& moment = GetParam();
@@ -61,10 +64,13 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
         game.Script("_start.txt", ".wait 100000\n");
     }
     GameFolder folder(game);
-    const std::string cache = folder.Path("cache");
-    std::filesystem::create_directories(cache);
+    StandInScanner scanner(folder.Path("scanner"));
+    if (moment.movie) {
+        scanner.Release();
+    }
     std::vector<std::string> settings = display.ProgramSettings(folder);
-    settings.push_back("XDG_CACHE_HOME=" + cache);
+    const std::vector<std::string> scanning = scanner.Settings();
+    settings.insert(settings.end(), scanning.begin(), scanning.end());
     // An exit() from the window system's library leaves the program's objects undestroyed: their
     // memory is no leak under the sanitizers.
     for (const std::string& setting : SanitizerChildSettings("VeskVosk")) {
@@ -75,14 +81,15 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
     GameProcess run(folder, (moment.movie ? "await poll 1\n" : "") + std::string("0 touch ") + folder.Path("shown") + "\n",
                     {}, settings);
     ASSERT_TRUE(WaitForContent(folder, "shown", "")) << run.ErrorOutput();
-    const bool started = HasRegistry(cache);
+    // The start has reached the scanner.
+    ASSERT_TRUE(WaitUntil([&] { return scanner.Started() > 0; }));
+    const bool started = HasRegistry(scanner.CacheFolder());
     display.End(SIGKILL);
+    scanner.Release();
     EXPECT_EQ(run.Wait(), 1) << run.ErrorOutput();
     EXPECT_EQ(run.ErrorOutput().find("terminate called"), std::string::npos) << run.ErrorOutput();
     // The moment the display went: the framework still starting, or started.
     EXPECT_EQ(started, moment.movie);
-    // A process ended in the middle of the start would have left no registry.
-    EXPECT_TRUE(HasRegistry(cache));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, LostDisplay,

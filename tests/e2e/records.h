@@ -10,6 +10,10 @@
 const std::string kReadSignature = "ReadData";
 const std::string kGlobalSignature = "BaseData";
 
+// The line the input script logs for the close question (UTF-8).
+const std::string kQuitQuestionLine =
+    "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"終了しますか？")) + "\n";
+
 // One read-text record entry: the file name, its run count and its runs (first, last).
 inline std::string ReadEntry(const std::string& name, const std::vector<std::pair<int32_t, int32_t>>& runs)
 {
