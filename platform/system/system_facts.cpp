@@ -1,6 +1,5 @@
 #include "platform/system/system_facts.h"
 
-#include "platform/media/media_init.h"
 #include "platform/text/codepage.h"
 #include "platform/windows/app.h"
 
@@ -124,11 +123,10 @@ std::string GetMediaStackVersions()
     SDL_GetVersion(&sdl);
     std::string text = "SDL " + std::to_string(sdl.major) + "." + std::to_string(sdl.minor) + "." +
                        std::to_string(sdl.patch);
-    if (StartMediaFramework()) {
-        guint major = 0, minor = 0, micro = 0, nano = 0;
-        gst_version(&major, &minor, &micro, &nano);
-        text += " / GStreamer " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(micro);
-    }
+    // The library's own version needs no start of the framework, which may take long.
+    guint major = 0, minor = 0, micro = 0, nano = 0;
+    gst_version(&major, &minor, &micro, &nano);
+    text += " / GStreamer " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(micro);
     text += std::string(" / Qt ") + qVersion();
     return text;
 }

@@ -16,7 +16,8 @@ std::string GetOsName();
 std::string GetKernelDetail();
 // Total physical memory in bytes, 0 when unknown; never wraps.
 uint64_t GetPhysicalMemoryBytes();
-// The versions of the sound and media stack, e.g. "SDL 2.26.5 / GStreamer 1.22.0 / Qt 6.4.2".
+// The versions of the sound and media stack, e.g. "SDL 2.26.5 / GStreamer 1.22.0 / Qt 6.4.2",
+// read from the libraries without starting the media framework.
 std::string GetMediaStackVersions();
 // The name of the window system the windows are shown through (e.g. "xcb", "offscreen").
 std::string GetWindowSystemName();

@@ -1,7 +1,12 @@
 #include "platform/system/system_facts.h"
 
+#include "fresh_process_test.h"
+#include "platform/media/media_init.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,6 +47,29 @@ TEST(SystemFacts, ThisMachineDescribesItself)
     for (const char* part : {"SDL 2.", " / GStreamer 1.", " / Qt 6."}) {
         EXPECT_NE(versions.find(part), std::string::npos) << versions;
     }
+}
+
+std::atomic<bool> gFrameworkStarted{false};
+
+bool NotedStart()
+{
+    gFrameworkStarted = true;
+    return true;
+}
+
+using SystemFactsFresh = FreshProcessTest;
+
+// The version page reads the media framework's version without starting it, which may take
+// long: in a process of its own, where nothing has started it yet.
+TEST_F(SystemFactsFresh, MediaVersionsLeaveTheFrameworkUnstarted)
+{
+    EXPECT_EXIT(
+        {
+            platform::SetMediaFrameworkStartForTest(NotedStart);
+            const std::string versions = GetMediaStackVersions();
+            std::exit((gFrameworkStarted ? 1 : 0) | (versions.find(" / GStreamer 1.") != std::string::npos ? 0 : 2));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SystemFacts, PhysicalMemoryMatchesTheKernelsOwnFigure)
