@@ -13,6 +13,7 @@ namespace {
 constexpr uint32_t kPollMs = 10;
 
 cDirectShow::StateHook stateHook = nullptr;
+cDirectShow::WaitHook waitHook = nullptr;
 
 void NotifyState()
 {
@@ -49,7 +50,7 @@ public:
         int32_t width = 0;
         int32_t height = 0;
         platform::GetClientSize(window, width, height);
-        if (!player.Open(path, width, height)) {
+        if (!player.Open(path, width, height, waitHook)) {
             return false;
         }
         owner = window;
@@ -118,4 +119,9 @@ cDirectShow& cDirectShow::Instance()
 cDirectShow::StateHook cDirectShow::SetStateHook(StateHook hook)
 {
     return std::exchange(stateHook, hook);
+}
+
+cDirectShow::WaitHook cDirectShow::SetWaitHook(WaitHook hook)
+{
+    return std::exchange(waitHook, hook);
 }

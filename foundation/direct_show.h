@@ -16,8 +16,9 @@ public:
     // Stops and closes a movie still open.
     virtual ~cDirectShow() = default;
     // path: a Shift-JIS path, used as given (no path map, no packs); a ".." part is refused.
-    // Decodes the first picture before returning, so a missing or unplayable file fails here.
-    // A movie still open is closed first, without notifying.
+    // Decodes the first picture before returning, so a missing or unplayable file fails here;
+    // while it waits for that, the wait hook keeps the game answering. A movie still open is
+    // closed first, without notifying.
     virtual bool Open(const std::string& path, platform::WindowId window) = 0;
     // Starts the movie and notifies the state hook; false when none is open.
     virtual bool Run() = 0;
@@ -40,6 +41,13 @@ public:
     // Returns the hook it replaces.
     using StateHook = void (*)();
     static StateHook SetStateHook(StateHook hook);
+
+    // Called every few milliseconds while Open waits (for the media framework's start, the
+    // sound output, the first picture), so the game keeps answering its window; false, when the
+    // game is ending, gives the opening up. Installed by the game at start-up; without one,
+    // Open waits out its bounds. Returns the hook it replaces.
+    using WaitHook = bool (*)();
+    static WaitHook SetWaitHook(WaitHook hook);
 
     class impl;
 };

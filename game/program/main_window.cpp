@@ -55,6 +55,9 @@ public:
         InstallSpotPointer();
         // A movie that starts or closes changes which commands are offered.
         cDirectShow::SetStateHook([] { BroadcastState(false); });
+        // While a movie opens, the window is drawn and a close or the end of the session is
+        // answered, as between a script's steps.
+        cDirectShow::SetWaitHook([] { return cEvents::Instance()->KeepAnswering(); });
         // End-to-end runs drive the window from a script when the environment names one.
         platform::StartInputScript(cWindowImpl::GetHandle());
         return true;

@@ -1,6 +1,7 @@
 #include "platform/media/movie_player.h"
 
 #include "platform/files/file_system.h"
+#include "platform/media/answer_on_thread.h"
 #include "platform/media/audio_device.h"
 #include "platform/media/media_init.h"
 #include "platform/media/quiet_errors.h"
@@ -9,16 +10,27 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
-// Opening waits this long at most for the first picture; a healthy file needs milliseconds.
-constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
+// Opening waits this long at most for the sound output to open and the first picture; a healthy
+// file needs milliseconds.
+constexpr uint32_t kPrerollMs = 10000;
+constexpr GstClockTime kPrerollTimeout = kPrerollMs * GST_MSECOND;
+// The default sound output is given this long to open, once: a sound server that takes the
+// connection and never answers holds it for half a minute.
+constexpr uint32_t kSoundOutputBoundMs = 3000;
+// How often a waiting Open lets the program answer.
+constexpr uint32_t kAnswerStepMs = 10;
 
 std::string& AudioSinkName()
 {
@@ -26,32 +38,116 @@ std::string& AudioSinkName()
     return name;
 }
 
-// The configured sound output, or a sink that discards when that output cannot be opened, so a
-// machine without sound still shows its movies.
-GstElement* MakeAudioSink()
+void Tell(const std::string& text)
+{
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
+}
+
+// Asks ready, which may wait up to the milliseconds it is given, until it holds, and lets the
+// program answer between the asks; false when that gives up.
+bool WaitAnswering(const std::function<bool(uint32_t)>& ready, MoviePlayer::KeepWaiting keepWaiting)
+{
+    while (!ready(kAnswerStepMs)) {
+        if (keepWaiting && !keepWaiting()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Asks the question on a thread of its own, or here when no thread can be had.
+void AskSoon(AnswerOnThread& answer, const AnswerOnThread::Question& question)
+{
+    if (!answer.Ask(question)) {
+        answer.AskHere(question);
+    }
+}
+
+// Waits for the answer until boundMs have passed since it was asked; Pending when they have.
+AnswerOnThread::State AwaitAnswer(const AnswerOnThread& answer, uint32_t boundMs, MoviePlayer::KeepWaiting keepWaiting,
+                                  bool& gaveUp)
+{
+    AnswerOnThread::State state = AnswerOnThread::State::Pending;
+    gaveUp = !WaitAnswering(
+        [&](uint32_t ms) {
+            state = answer.Wait(ms);
+            return state != AnswerOnThread::State::Pending || answer.PendingMs() >= boundMs;
+        },
+        keepWaiting);
+    return state;
+}
+
+// False when the framework has not started; one that takes too long is told.
+bool FrameworkStarted(const std::string& utf8Path, MoviePlayer::KeepWaiting keepWaiting)
+{
+    MediaFrameworkState state = MediaFrameworkState::Starting;
+    if (!WaitAnswering(
+            [&](uint32_t ms) {
+                state = WaitForMediaFramework(ms);
+                return state != MediaFrameworkState::Starting;
+            },
+            keepWaiting)) {
+        return false;
+    }
+    if (state == MediaFrameworkState::Overdue) {
+        Tell("the media framework did not start in time; the game goes on without the movie " + utf8Path);
+    }
+    return state == MediaFrameworkState::Started;
+}
+
+bool DefaultOutputOpens()
+{
+    GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr);
+    if (!sink) {
+        return false;
+    }
+    const bool ready = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return ready;
+}
+
+// Whether movies have the default sound output, decided at the first movie that asks: -1 until
+// then. Main thread only.
+int defaultOutput = -1;
+
+// The factory of the sound output for this movie: the one the tests name, a sink that discards
+// when there is no sound, else the default output when it opens in time. False when keepWaiting
+// gives up while the default output is asked; late is set when it did not open in time.
+bool ChooseSoundOutput(MoviePlayer::KeepWaiting keepWaiting, std::string& factory, bool& late)
 {
     const std::string& name = AudioSinkName();
-    const char* factory = !name.empty() ? name.c_str() : IsSoundMissing() ? "fakesink" : "autoaudiosink";
-    GstElement* sink = gst_element_factory_make(factory, nullptr);
-    bool ready = false;
-    if (sink) {
-        QuietErrors quiet;
-        ready = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    if (!name.empty() || IsSoundMissing()) {
+        factory = !name.empty() ? name : "fakesink";
+        return true;
     }
-    if (sink && !ready) {
-        gst_element_set_state(sink, GST_STATE_NULL);
-        gst_object_unref(sink);
-        sink = nullptr;
+    if (defaultOutput < 0) {
+        // Never destroyed: the question may outlive the exit processing.
+        static AnswerOnThread* check = new AnswerOnThread;
+        AskSoon(*check, DefaultOutputOpens);
+        bool gaveUp = false;
+        const AnswerOnThread::State state = AwaitAnswer(*check, kSoundOutputBoundMs, keepWaiting, gaveUp);
+        if (gaveUp) {
+            return false;
+        }
+        defaultOutput = state == AnswerOnThread::State::Yes ? 1 : 0;
+        late = state == AnswerOnThread::State::Pending;
     }
+    factory = defaultOutput ? "autoaudiosink" : "fakesink";
+    return true;
+}
+
+// The chosen sound output, or a sink that discards when that cannot be made, so a machine without
+// sound still shows its movies.
+GstElement* MakeAudioSink(const std::string& factory)
+{
+    GstElement* sink = gst_element_factory_make(factory.c_str(), nullptr);
     if (!sink) {
         sink = gst_element_factory_make("fakesink", nullptr);
     }
-    if (sink) {
-        gst_element_set_state(sink, GST_STATE_NULL);
-        // A sink that discards keeps time all the same, so the movie still lasts as long.
-        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync")) {
-            g_object_set(sink, "sync", TRUE, nullptr);
-        }
+    // A sink that discards keeps time all the same, so the movie still lasts as long.
+    if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "sync")) {
+        g_object_set(sink, "sync", TRUE, nullptr);
     }
     return sink;
 }
@@ -96,6 +192,57 @@ bool EndedWithin(GstElement* pipeline, GstClockTime timeout)
     return true;
 }
 
+// A playbin for the file with both sinks; nullptr when an element cannot be made. Dropping the
+// last holder takes it back to its unplayed state.
+std::shared_ptr<GstElement> MakePipeline(const char* uri, const std::string& audioFactory, int32_t width,
+                                         int32_t height, GstElement** appSink)
+{
+    GstElement* playbin = gst_element_factory_make("playbin", nullptr);
+    GstElement* audio = MakeAudioSink(audioFactory);
+    GstElement* video = MakeVideoSink(width, height, appSink);
+    if (!playbin || !audio || !video) {
+        for (GstElement* element : {playbin, audio, video}) {
+            if (element) {
+                gst_object_unref(element);
+            }
+        }
+        return nullptr;
+    }
+    // playbin takes the floating references of both sinks. Pictures reach the sink's own
+    // converter untouched (native video), or the player's converter would keep the aspect by
+    // adding black borders.
+    constexpr guint kNativeVideo = 1u << 6;
+    guint flags = 0;
+    g_object_get(playbin, "flags", &flags, nullptr);
+    g_object_set(playbin, "uri", uri, "audio-sink", audio, "video-sink", video, "flags", flags | kNativeVideo,
+                 nullptr);
+    return std::shared_ptr<GstElement>(playbin, [](GstElement* element) {
+        gst_element_set_state(element, GST_STATE_NULL);
+        gst_object_unref(element);
+    });
+}
+
+// Takes the pipeline to its paused state, which opens its sound output and decodes the first
+// picture, on a thread of its own: a sound output can hold that for long. False when that fails
+// or takes longer than the preroll bound, or when keepWaiting gives up; the thread then takes the
+// pipeline back once it is done with it.
+bool Preroll(const std::shared_ptr<GstElement>& pipeline, MoviePlayer::KeepWaiting keepWaiting)
+{
+    AnswerOnThread preroll;
+    AskSoon(preroll, [pipeline] {
+        GstStateChangeReturn result = gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
+        if (result == GST_STATE_CHANGE_ASYNC) {
+            result = gst_element_get_state(pipeline.get(), nullptr, nullptr, kPrerollTimeout);
+        }
+        // A stream that fails after its first picture (or a file with nothing playable) has
+        // posted its error by now.
+        return (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL) &&
+               !EndedWithin(pipeline.get(), 0);
+    });
+    bool gaveUp = false;
+    return AwaitAnswer(preroll, kPrerollMs, keepWaiting, gaveUp) == AnswerOnThread::State::Yes;
+}
+
 }  // namespace
 
 void MoviePlayer::SetAudioSinkName(std::string_view factoryName)
@@ -103,12 +250,12 @@ void MoviePlayer::SetAudioSinkName(std::string_view factoryName)
     AudioSinkName().assign(factoryName);
 }
 
-bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t height)
+bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t height, KeepWaiting keepWaiting)
 {
     Close();
     std::string utf8;
     if (enginePath.empty() || !TranslatePath(enginePath, utf8) || GetPathKind(enginePath) != PathKind::File ||
-        !StartMediaFramework()) {
+        !FrameworkStarted(utf8, keepWaiting)) {
         return false;
     }
     GError* error = nullptr;
@@ -117,49 +264,28 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
     if (!uri) {
         return false;
     }
-    pipeline = gst_element_factory_make("playbin", nullptr);
-    GstElement* audio = MakeAudioSink();
-    GstElement* video = MakeVideoSink(width, height, &videoSink);
-    if (!pipeline || !audio || !video) {
-        if (audio) {
-            gst_object_unref(audio);
-        }
-        if (video) {
-            gst_object_unref(video);
-        }
-        g_free(uri);
-        Close();
-        return false;
-    }
-    // playbin takes the floating references of both sinks. Pictures reach the sink's own
-    // converter untouched (native video), or the player's converter would keep the aspect by
-    // adding black borders.
-    constexpr guint kNativeVideo = 1u << 6;
-    guint flags = 0;
-    g_object_get(pipeline, "flags", &flags, nullptr);
-    g_object_set(pipeline, "uri", uri, "audio-sink", audio, "video-sink", video, "flags", flags | kNativeVideo,
-                 nullptr);
-    g_free(uri);
-
-    GstStateChangeReturn result = GST_STATE_CHANGE_FAILURE;
+    std::shared_ptr<GstElement> opening;
+    bool late = false;
     {
-        // The sound output is opened here.
+        // The sound output opens here, and the sound libraries' complaints go nowhere meanwhile.
         QuietErrors quiet;
-        result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
-        if (result == GST_STATE_CHANGE_ASYNC) {
-            result = gst_element_get_state(pipeline, nullptr, nullptr, kPrerollTimeout);
+        std::string audioFactory;
+        if (ChooseSoundOutput(keepWaiting, audioFactory, late)) {
+            opening = MakePipeline(uri, audioFactory, width, height, &videoSink);
+        }
+        if (opening && !Preroll(opening, keepWaiting)) {
+            opening = nullptr;
         }
     }
-    if (result != GST_STATE_CHANGE_SUCCESS && result != GST_STATE_CHANGE_NO_PREROLL) {
+    g_free(uri);
+    if (late) {
+        Tell("the sound output did not open in time; movies play without sound");
+    }
+    if (!opening) {
         Close();
         return false;
     }
-    // A stream that fails after its first picture (or a file with nothing playable) has posted
-    // its error by now.
-    if (EndedWithin(pipeline, 0)) {
-        Close();
-        return false;
-    }
+    pipeline = std::move(opening);
     finished = false;
     stoppedByCaller = false;
     return true;
@@ -167,11 +293,7 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
 
 void MoviePlayer::Close()
 {
-    if (pipeline) {
-        gst_element_set_state(pipeline, GST_STATE_NULL);
-        gst_object_unref(pipeline);
-        pipeline = nullptr;
-    }
+    pipeline = nullptr;
     if (videoSink) {
         gst_object_unref(videoSink);
         videoSink = nullptr;
@@ -187,11 +309,11 @@ bool MoviePlayer::Play()
     }
     if (stoppedByCaller) {
         // A stopped movie starts over, from a pipeline taken back to its unplayed state.
-        gst_element_set_state(pipeline, GST_STATE_READY);
+        gst_element_set_state(pipeline.get(), GST_STATE_READY);
         stoppedByCaller = false;
     }
     finished = false;
-    return gst_element_set_state(pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    return gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
 }
 
 void MoviePlayer::Stop()
@@ -199,7 +321,7 @@ void MoviePlayer::Stop()
     if (!pipeline) {
         return;
     }
-    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
     stoppedByCaller = true;
     finished = true;
 }
@@ -211,7 +333,7 @@ void MoviePlayer::SetVolumeMillibels(int32_t millibels)
     }
     // Millibels are hundredths of a decibel of amplitude: gain = 10^(mB / 2000).
     double gain = millibels <= -10000 ? 0.0 : std::pow(10.0, (millibels > 0 ? 0 : millibels) / 2000.0);
-    g_object_set(pipeline, "volume", gain, nullptr);
+    g_object_set(pipeline.get(), "volume", gain, nullptr);
 }
 
 bool MoviePlayer::WaitWhilePlaying(uint32_t timeoutMs)
@@ -219,7 +341,7 @@ bool MoviePlayer::WaitWhilePlaying(uint32_t timeoutMs)
     if (!pipeline || finished) {
         return false;
     }
-    if (EndedWithin(pipeline, static_cast<GstClockTime>(timeoutMs) * GST_MSECOND)) {
+    if (EndedWithin(pipeline.get(), static_cast<GstClockTime>(timeoutMs) * GST_MSECOND)) {
         finished = true;
         return false;
     }

@@ -2,6 +2,7 @@
 #include "platform/windows/window_host.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 struct _GstElement;
@@ -19,11 +20,18 @@ public:
     MoviePlayer(const MoviePlayer&) = delete;
     MoviePlayer& operator=(const MoviePlayer&) = delete;
 
+    // Called every few milliseconds on the main thread while a movie opens, so that the program
+    // keeps answering; false gives the opening up.
+    using KeepWaiting = bool (*)();
+
     // Opens a file (an engine path, see file_system.h) and waits until the first picture and
     // sound are decoded, so a missing or undecodable file fails here. Pictures are scaled to
     // width x height (the picture's own size when either is 0 or below). A movie still open is
-    // closed first.
-    bool Open(std::string_view enginePath, int32_t width, int32_t height);
+    // closed first. What may take long (the media framework's start, the sound output, the
+    // first picture) is waited for off the main thread, each with its bound, and keepWaiting,
+    // when given, is called meanwhile. Fails when keepWaiting gives up, and when the framework
+    // has not started within its bound (media_init.h), which is told on standard error.
+    bool Open(std::string_view enginePath, int32_t width, int32_t height, KeepWaiting keepWaiting = nullptr);
     void Close();
     bool IsOpen() const { return pipeline != nullptr; }
 
@@ -46,7 +54,7 @@ public:
     static void SetAudioSinkName(std::string_view factoryName);
 
 private:
-    _GstElement* pipeline = nullptr;
+    std::shared_ptr<_GstElement> pipeline;  // its last holder takes it back to its unplayed state
     _GstElement* videoSink = nullptr;
     bool finished = false;
     bool stoppedByCaller = false;

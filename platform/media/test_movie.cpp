@@ -78,6 +78,18 @@ bool PushSound(const TestMovie& movie, GstElement* pipeline)
 
 }  // namespace
 
+bool HasMediaElement(std::string_view name)
+{
+    if (!StartMediaFramework()) {
+        return false;
+    }
+    GstElementFactory* factory = gst_element_factory_find(std::string(name).c_str());
+    if (factory) {
+        gst_object_unref(factory);
+    }
+    return factory != nullptr;
+}
+
 bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::string& error)
 {
     if (!StartMediaFramework()) {
@@ -89,12 +101,10 @@ bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::stri
     const char* needed[] = {"oggmux",    "filesink",     "videotestsrc", "appsrc",   "videoconvert",
                             "theoraenc", "audiotestsrc", "audioconvert", "vorbisenc"};
     for (const char* name : needed) {
-        GstElementFactory* factory = gst_element_factory_find(name);
-        if (!factory) {
+        if (!HasMediaElement(name)) {
             error = std::string("the media element \"") + name + "\" is not installed";
             return false;
         }
-        gst_object_unref(factory);
     }
 
     // Tone buffers of 441 samples at 44100 Hz last 10 ms each.

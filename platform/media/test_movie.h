@@ -33,4 +33,8 @@ struct TestMovie {
 // False when an element the file needs is not installed (error names it) or writing fails.
 bool WriteTestMovie(const TestMovie& movie, std::string_view utf8Path, std::string& error);
 
+// Whether the media framework starts and has the element of that name (a factory name such as
+// "pulsesink"), for tests that need it.
+bool HasMediaElement(std::string_view name);
+
 }  // namespace platform

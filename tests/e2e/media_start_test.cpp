@@ -1,19 +1,40 @@
-// A media framework whose start never ends: a plug-in that blocks while the framework's scanner
-// registers it holds the start. The game still quits, and starts again.
+// Outside things the first movie waits for that may never answer: a media framework whose start
+// never ends (a plug-in that blocks while the framework's scanner registers it holds the start),
+// and a sound server that takes the connection and never answers. The game still answers its
+// window, quits, gives the movie up after a while or plays it without sound, and goes on.
 #include "e2e/counting_game.h"
 #include "e2e/game_process.h"
 #include "e2e/records.h"
 #include "e2e/stand_in_scanner.h"
+#include "e2e/virtual_display.h"
+#include "platform/media/media_init.h"
+#include "platform/media/test_movie.h"
+#include "silent_server.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using state_bytes::Be32;
+
+// A counting game with a movie of ten seconds, long.ogv.
+gamebuilder::Game GameWithAMovie(const std::string& script)
+{
+    gamebuilder::Game game = CountingGame(script);
+    game.Movie("long.ogv", platform::TestMovie{.frames = 250, .colour = 0x00FF00, .withSound = false});
+    return game;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> settings, const std::vector<std::string>& more)
+{
+    settings.insert(settings.end(), more.begin(), more.end());
+    return settings;
+}
 
 // How the player or the system ends the game: the close button and "yes", or a signal.
 struct Quit {
@@ -76,5 +97,123 @@ TEST_P(QuitWhileTheFrameworkStarts, EndsTheRunAndTheNextStartPlays)
 INSTANTIATE_TEST_SUITE_P(MediaStart, QuitWhileTheFrameworkStarts,
                          testing::Values(Quit{"CloseAndYes", 0}, Quit{"Terminate", SIGTERM}, Quit{"Interrupt", SIGINT}),
                          [](const testing::TestParamInfo<Quit>& info) { return std::string(info.param.name); });
+
+// How a wait for a movie is ended: the player closes the window, the system asks the game to
+// end, or the X display goes away (the window system's library ends the program with status 1).
+struct MovieWait {
+    const char* name;
+    int signal;    // 0: none
+    bool display;  // on an X display of the test's own, which then goes away
+    int status;
+};
+
+void PrintTo(const MovieWait& wait, std::ostream* out)
+{
+    *out << wait.name;
+}
+
+class WhileAMovieWaitsForTheFramework : public testing::TestWithParam<MovieWait> {};
+
+// The first movie waits for a start that never ends: meanwhile the window answers (the input
+// script's mark is written from the window's own event handling a second after the movie
+// began), and a close, a signal or a lost display end the run there, with what a quit writes;
+// the line after the movie never runs.
+TEST_P(WhileAMovieWaitsForTheFramework, TheGameStillAnswers)
+{
+    const MovieWait& c = GetParam();
+    VirtualDisplay display;
+    if (c.display && display.Missing()) {
+        GTEST_SKIP() << display.Problem();
+    }
+    GameFolder folder(GameWithAMovie("?$count = 1\n"            // 0
+                                     "最初の文章。\n"            // 1
+                                     ".movie long.ogv click\n"  // 2
+                                     "?$count = 2\n"));         // 3
+    ShowTextAtOnce(folder);
+    StandInScanner scanner(folder.Path("scanner"));
+    std::vector<std::string> settings = scanner.Settings();
+    if (c.display) {
+        ASSERT_FALSE(display.Name().empty()) << display.Problem();
+        settings = Joined(settings, display.ProgramSettings(folder));
+        // An exit() from the window system's library leaves the program's objects undestroyed:
+        // their memory is no leak under the sanitizers.
+        for (const std::string& setting : SanitizerChildSettings("VeskVosk")) {
+            if (setting.rfind("ASAN_OPTIONS=", 0) == 0) {
+                settings.push_back(setting + ":detect_leaks=0");
+            }
+        }
+    }
+    const bool closed = !c.signal && !c.display;
+    const std::string input = "await poll 2\n0 key Return\n1000 touch " + folder.Path("waiting") + "\n";
+    GameProcess run(folder, closed ? CloseAnswered(folder) + input + CloseWhenGo(folder) : input, {}, settings);
+    ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << run.ErrorOutput();
+    EXPECT_GT(scanner.Started(), 0u);
+    if (c.signal) {
+        run.Signal(c.signal);
+    } else if (c.display) {
+        display.End(SIGKILL);
+    } else {
+        folder.Write("go", "");
+        EXPECT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestionLine));
+    }
+    EXPECT_EQ(run.Wait(), c.status) << run.ErrorOutput();
+    EXPECT_EQ(run.ErrorOutput().find("terminate called"), std::string::npos) << run.ErrorOutput();
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    if (!c.display) {
+        EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 2}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MediaStart, WhileAMovieWaitsForTheFramework,
+                         testing::Values(MovieWait{"CloseAndYes", 0, false, 0}, MovieWait{"Terminate", SIGTERM, false, 0},
+                                         MovieWait{"LostDisplay", 0, true, 1}),
+                         [](const testing::TestParamInfo<MovieWait>& info) { return std::string(info.param.name); });
+
+// A start that has not ended within its bound (shortened here) gives the movie up: the game goes
+// on with the next line, and one line says why.
+TEST(MediaStart, MovieIsGivenUpAfterTheBoundAndTheGameGoesOn)
+{
+    GameFolder folder(GameWithAMovie("?$count = 1\n"            // 0
+                                     ".movie long.ogv click\n"  // 1
+                                     "?$count = 2\n"            // 2
+                                     "次の文章。\n"));           // 3
+    StandInScanner scanner(folder.Path("scanner"));
+    GameProcess run(folder, "await poll 2\n0 touch " + folder.Path("past") + "\n", {},
+                    Joined(scanner.Settings(), {std::string(platform::kMediaStartBoundTestVariable) + "=1000"}));
+    ASSERT_TRUE(WaitForContent(folder, "past", "")) << run.ErrorOutput();
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(2));
+    EXPECT_EQ(run.ErrorOutput(), "VeskVosk: the media framework did not start in time; the game goes on without the movie " +
+                                     folder.Path("data/long.ogv") + "\n");
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+}
+
+// A sound server that takes the connection and never answers: the sound output is asked once, a
+// few seconds while the window answers, and both movies then play without sound, told once.
+TEST(MovieSound, OutputThatNeverAnswersIsAskedOnceAndMoviesPlaySilently)
+{
+    if (!platform::HasMediaElement("pulsesink")) {
+        GTEST_SKIP() << "no sound output for a sound server is installed";
+    }
+    GameFolder folder(GameWithAMovie("?$count = 1\n"
+                                     ".movie long.ogv click\n"
+                                     "?$count = 2\n"
+                                     "間の文章。\n"
+                                     ".movie long.ogv click\n"
+                                     "?$count = 3\n"));
+    ShowTextAtOnce(folder);
+    SilentServer server(RuntimeFolder().Utf8("pulse-" + std::to_string(getpid())));
+    GameProcess run(folder,
+                    "await poll 1\n0 touch " + folder.Path("first") + "\n+0 click 400 300\n"
+                    "await poll 2\nawait poll 2\n0 key Return\n"
+                    "await poll 1\n0 touch " + folder.Path("second") + "\n+0 click 400 300\n",
+                    {}, {"PULSE_SERVER=unix:" + server.Path()});
+    // Both movies play; by the second, the output has been asked once only.
+    ASSERT_TRUE(WaitForContent(folder, "second", "")) << run.ErrorOutput();
+    EXPECT_EQ(server.Connections(), 1);
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(3));
+    EXPECT_EQ(run.ErrorOutput(), "VeskVosk: the sound output did not open in time; movies play without sound\n");
+}
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include "foundation/path.h"
 #include "movie_state_hook.h"
 
+#include "fresh_process_test.h"
 #include "platform/files/file_system.h"
 #include "platform/files/program_location.h"
+#include "platform/media/media_init.h"
 #include "platform/media/movie_player.h"
 #include "platform/media/test_movie.h"
 #include "platform/windows/app.h"
@@ -16,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -192,6 +198,47 @@ TEST_F(DirectShowTest, OpeningAgainReplacesTheMovieWithoutNotifying)
     EXPECT_TRUE(movie.IsPlaying()) << "a fresh movie counts as playing until it ends";
     EXPECT_FALSE(movie.Open(folder->Engine("data\\missing.ogv"), window));
     EXPECT_FALSE(movie.IsPlaying()) << "the failed open closed the movie before";
+}
+
+std::atomic<bool> gStartReleased{false};
+int gWaitAnswers = 0;
+
+bool HeldStart()
+{
+    while (!gStartReleased) {
+        usleep(1000);
+    }
+    return false;
+}
+
+// The game ends at the third call.
+bool EndAtTheThirdCall()
+{
+    return ++gWaitAnswers < 3;
+}
+
+using DirectShowWait = FreshProcessTest;
+
+// While a movie waits for the media framework's start, the wait hook keeps the game answering,
+// and the game's end gives the opening up. The framework starts once per process: the case runs
+// in a process of its own.
+TEST_F(DirectShowWait, OpeningAnswersThroughTheWaitHookUntilTheGameEnds)
+{
+    EXPECT_EXIT(
+        {
+            alarm(60);
+            const int result = [] {
+                platform::SetMediaFrameworkStartForTest(HeldStart);
+                TempFolder folder;
+                folder.WriteUtf8("waiting.ogv", "opened before the framework has started");
+                cDirectShow::SetWaitHook(EndAtTheThirdCall);
+                const bool opened = cDirectShow::Instance().Open(folder.Engine("waiting.ogv"), 0);
+                gStartReleased = true;
+                return (opened ? 1 : 0) | (gWaitAnswers == 3 ? 0 : 2);
+            }();
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

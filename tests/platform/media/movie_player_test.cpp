@@ -1,13 +1,25 @@
 #include "platform/media/movie_player.h"
 
+#include "environment_variable.h"
+#include "fresh_process_test.h"
+#include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
+#include "silent_server.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -199,6 +211,183 @@ TEST_F(MoviePlayerTest, FailedOpenClosesTheMovieBefore)
     EXPECT_FALSE(player.Open(folder->Engine("missing.ogv"), 32, 24));
     EXPECT_FALSE(player.IsOpen());
     EXPECT_FALSE(player.WaitWhilePlaying(10));
+}
+
+// Opening while something it needs does not answer. The media framework starts once per process
+// and the sound output is chosen once, so each case runs in a process of its own. A child that
+// hangs is ended by an alarm instead of holding the suite.
+class MoviePlayerWaitTest : public FreshProcessTest {
+protected:
+    static constexpr unsigned kChildSeconds = 90;
+};
+
+// Standard error that holds a text a number of times.
+class ToldTimes : public ::testing::MatcherInterface<const std::string&> {
+public:
+    ToldTimes(std::string text, int times) : text(std::move(text)), times(times) {}
+    bool MatchAndExplain(const std::string& told, ::testing::MatchResultListener*) const override
+    {
+        int found = 0;
+        for (size_t at = told.find(text); at != std::string::npos; at = told.find(text, at + 1)) {
+            ++found;
+        }
+        return found == times;
+    }
+    void DescribeTo(std::ostream* out) const override { *out << "tells \"" << text << "\" " << times << " time(s)"; }
+
+private:
+    std::string text;
+    int times;
+};
+
+::testing::Matcher<const std::string&> Told(const std::string& text, int times)
+{
+    return ::testing::MakeMatcher(new ToldTimes(text, times));
+}
+
+const std::string kFrameworkLate = "the media framework did not start in time; the game goes on without the movie ";
+const std::string kSoundLate = "the sound output did not open in time; movies play without sound";
+
+std::atomic<bool> gStartReleased{false};
+MediaFrameworkStart gRealStart = nullptr;
+std::atomic<int> gKeptWaiting{0};
+
+// The framework's own start, once the test lets it go.
+bool HeldStart()
+{
+    while (!gStartReleased) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return gRealStart();
+}
+
+bool KeepWaiting()
+{
+    ++gKeptWaiting;
+    return true;
+}
+
+bool StopWaiting()
+{
+    ++gKeptWaiting;
+    return false;
+}
+
+// The server the sound output is asked to connect to.
+const SilentServer* gServer = nullptr;
+
+// Gives up once the sound output has connected to the server, which keeps it waiting.
+bool StopWaitingOnceTheOutputWaits()
+{
+    ++gKeptWaiting;
+    return gServer->Connections() == 0;
+}
+
+// The sound output that connects to a sound server, which a server that never answers holds.
+constexpr const char* kServerOutput = "pulsesink";
+
+struct HeldStartCase {
+    const char* name;
+    MoviePlayer::KeepWaiting keepWaiting;
+    int toldLate;  // times the late start is told
+};
+
+void PrintTo(const HeldStartCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MoviePlayerHeldStartTest : public MoviePlayerWaitTest, public ::testing::WithParamInterface<HeldStartCase> {};
+
+// While the framework's start is held, opening lets the program answer; it gives up when the
+// program stops waiting, or once the start has gone on for longer than its bound (shortened
+// here), and says so. A movie opened once the start has ended plays.
+TEST_P(MoviePlayerHeldStartTest, OpeningAnswersMeanwhileAndLaterMoviesPlay)
+{
+    const HeldStartCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            alarm(kChildSeconds);
+            const int result = [&c] {
+                EnvironmentVariable bound(kMediaStartBoundTestVariable, "300");
+                gRealStart = SetMediaFrameworkStartForTest(HeldStart);
+                MoviePlayer::SetAudioSinkName("fakesink");
+                TempFolder folder;
+                folder.WriteUtf8("waiting.ogv", "opened before the framework has started");
+                MoviePlayer player;
+                const bool opened = player.Open(folder.Engine("waiting.ogv"), 32, 24, c.keepWaiting);
+                const bool answered = gKeptWaiting > 0;
+                gStartReleased = true;
+                std::string error;
+                const bool written = WriteTestMovie(TestMovie{}, folder.Utf8("red.ogv"), error);
+                const bool later = written && player.Open(folder.Engine("red.ogv"), 32, 24, KeepWaiting);
+                return (opened ? 1 : 0) | (answered ? 0 : 2) | (later ? 0 : 4);
+            }();
+            std::exit(result);
+        },
+        ::testing::ExitedWithCode(0), Told(kFrameworkLate, c.toldLate));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, MoviePlayerHeldStartTest,
+                         ::testing::Values(HeldStartCase{"StartOverdue", KeepWaiting, 1},
+                                           HeldStartCase{"ProgramEnding", StopWaiting, 0}),
+                         [](const ::testing::TestParamInfo<HeldStartCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Beside a sound server that takes the connection and never answers.
+class MoviePlayerSilentServerTest : public MoviePlayerWaitTest {
+protected:
+    void SetUp() override
+    {
+        MoviePlayerWaitTest::SetUp();
+        if (!HasMediaElement(kServerOutput)) {
+            GTEST_SKIP() << "no sound output for a sound server is installed";
+        }
+    }
+
+    // In the fresh process: writes a movie, names the server to the sound libraries, plays the
+    // case and ends the process with its result.
+    [[noreturn]] static void PlayBesideTheServer(int (*play)(const SilentServer& server, const std::string& movie))
+    {
+        alarm(kChildSeconds);
+        const int result = [play] {
+            TempFolder folder(std::filesystem::temp_directory_path().string());
+            SilentServer server(folder.Utf8("pulse"));
+            EnvironmentVariable pulse("PULSE_SERVER", ("unix:" + server.Path()).c_str());
+            std::string error;
+            return WriteTestMovie(TestMovie{}, folder.Utf8("red.ogv"), error) ? play(server, folder.Engine("red.ogv")) : 8;
+        }();
+        std::exit(result);
+    }
+};
+
+// The default output is asked once, for a few seconds while the program answers, and movies
+// then play without sound, told once.
+TEST_F(MoviePlayerSilentServerTest, DefaultOutputIsAskedOnce)
+{
+    EXPECT_EXIT(PlayBesideTheServer([](const SilentServer& server, const std::string& movie) {
+                    MoviePlayer player;
+                    const bool first = player.Open(movie, 32, 24, KeepWaiting);
+                    const bool answered = gKeptWaiting > 0;
+                    const bool second = player.Open(movie, 32, 24, KeepWaiting);
+                    return (first && second ? 0 : 1) | (answered ? 0 : 2) | (server.Connections() == 1 ? 0 : 4);
+                }),
+                ::testing::ExitedWithCode(0), Told(kSoundLate, 1));
+}
+
+// A named output is not asked ahead: the pipeline opens it, off the main thread, and a program
+// that stops waiting ends the opening there and then.
+TEST_F(MoviePlayerSilentServerTest, NamedOutputLetsTheProgramStopWaiting)
+{
+    EXPECT_EXIT(PlayBesideTheServer([](const SilentServer& server, const std::string& movie) {
+                    MoviePlayer::SetAudioSinkName(kServerOutput);
+                    gServer = &server;
+                    MoviePlayer player;
+                    const bool opened = player.Open(movie, 32, 24, StopWaitingOnceTheOutputWaits);
+                    return (opened ? 1 : 0) | (gKeptWaiting > 0 && server.Connections() == 1 ? 0 : 2);
+                }),
+                ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
