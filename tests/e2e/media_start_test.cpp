@@ -5,6 +5,7 @@
 #include "e2e/counting_game.h"
 #include "e2e/game_process.h"
 #include "e2e/records.h"
+#include "e2e/sample_frames.h"
 #include "e2e/stand_in_scanner.h"
 #include "e2e/virtual_display.h"
 #include "platform/media/media_init.h"
@@ -47,15 +48,11 @@ void PrintTo(const Quit& quit, std::ostream* out)
     *out << quit.name;
 }
 
-// The input script's part of a quit by the close button: the question's log and its answer, to
-// come first, and the close, to come last, once the test writes the mark "go".
+// The input script's lines for a quit by the close button that come before its steps: the
+// question's log and its answer.
 std::string CloseAnswered(const GameFolder& folder)
 {
     return "boxes " + folder.Path("boxes.txt") + "\nanswer yes\n";
-}
-std::string CloseWhenGo(const GameFolder& folder)
-{
-    return "await file " + folder.Path("go") + "\n0 close\n";
 }
 
 class QuitWhileTheFrameworkStarts : public testing::TestWithParam<Quit> {};
@@ -75,8 +72,8 @@ TEST_P(QuitWhileTheFrameworkStarts, EndsTheRunAndTheNextStartPlays)
         std::filesystem::remove(folder.Path("boxes.txt"));
         const std::string waiting = "waiting" + std::to_string(run);
         const std::string input = "await poll 1\nawait poll 1\n0 touch " + folder.Path(waiting) + "\n";
-        GameProcess game(folder, quit.signal ? input : CloseAnswered(folder) + input + CloseWhenGo(folder), {},
-                         scanner.Settings());
+        const std::string close = "await file " + folder.Path("go") + "\n0 close\n";
+        GameProcess game(folder, quit.signal ? input : CloseAnswered(folder) + input + close, {}, scanner.Settings());
         ASSERT_TRUE(WaitForContent(folder, waiting, "")) << game.ErrorOutput();
         ASSERT_TRUE(WaitUntil([&] { return scanner.Started() >= static_cast<size_t>(run); }));
         if (quit.signal) {
@@ -114,10 +111,12 @@ void PrintTo(const MovieWait& wait, std::ostream* out)
 
 class WhileAMovieWaitsForTheFramework : public testing::TestWithParam<MovieWait> {};
 
-// The first movie waits for a start that never ends: meanwhile the window answers (the input
-// script's mark is written from the window's own event handling a second after the movie
-// began), and a close, a signal or a lost display end the run there, with what a quit writes;
-// the line after the movie never runs.
+// The first movie waits for a start that never ends: meanwhile the window answers, and a close,
+// a signal or a lost display end the run there; the line after the movie never runs. Three
+// seconds after a blue scene shows, the input script grabs the window's picture, from the
+// window's own event handling: the movie's command blacks the picture out and lets no event in
+// until the movie opens, so a black grab is one taken while the movie waits. The close follows
+// the grab at the same time.
 TEST_P(WhileAMovieWaitsForTheFramework, TheGameStillAnswers)
 {
     const MovieWait& c = GetParam();
@@ -125,11 +124,14 @@ TEST_P(WhileAMovieWaitsForTheFramework, TheGameStillAnswers)
     if (c.display && display.Missing()) {
         GTEST_SKIP() << display.Problem();
     }
-    GameFolder folder(GameWithAMovie("?$count = 1\n"            // 0
-                                     "最初の文章。\n"            // 1
-                                     ".movie long.ogv click\n"  // 2
-                                     "?$count = 2\n"));         // 3
-    ShowTextAtOnce(folder);
+    gamebuilder::Game game = GameWithAMovie("?$count = 1\n"            // 0
+                                            ".img0 scene.png\n"        // 1
+                                            ".fade 0\n"                // 2  shows it at once
+                                            ".wait 300\n"              // 3
+                                            ".movie long.ogv click\n"  // 4
+                                            "?$count = 2\n");          // 5
+    game.Image("img/scene.png", fixtures::Picture(800, 600, fixtures::Colour::Rgb(0x3060C0)));
+    GameFolder folder(game);
     StandInScanner scanner(folder.Path("scanner"));
     std::vector<std::string> settings = scanner.Settings();
     if (c.display) {
@@ -143,24 +145,28 @@ TEST_P(WhileAMovieWaitsForTheFramework, TheGameStillAnswers)
             }
         }
     }
+    const std::string input = "await poll 1\n3000 grab " + folder.Path("shown.png") +
+                              "\n3000 touch " + folder.Path("grabbed") + "\n";
     const bool closed = !c.signal && !c.display;
-    const std::string input = "await poll 2\n0 key Return\n1000 touch " + folder.Path("waiting") + "\n";
-    GameProcess run(folder, closed ? CloseAnswered(folder) + input + CloseWhenGo(folder) : input, {}, settings);
-    ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << run.ErrorOutput();
+    GameProcess run(folder, closed ? CloseAnswered(folder) + input + "3000 close\n" : input, {}, settings);
+    ASSERT_TRUE(WaitForContent(folder, "grabbed", "")) << run.ErrorOutput();
+    const Frame shown(folder.Read("shown.png"));
+    ASSERT_TRUE(shown.ok);
+    // The middle of the picture: on an X display the window's picture also holds the menu bar.
+    EXPECT_EQ(Black(shown, {100, 100, shown.image.GetWidth() - 200, shown.image.GetHeight() - 200}), 1.0);
     EXPECT_GT(scanner.Started(), 0u);
     if (c.signal) {
         run.Signal(c.signal);
     } else if (c.display) {
         display.End(SIGKILL);
     } else {
-        folder.Write("go", "");
         EXPECT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestionLine));
     }
     EXPECT_EQ(run.Wait(), c.status) << run.ErrorOutput();
     EXPECT_EQ(run.ErrorOutput().find("terminate called"), std::string::npos) << run.ErrorOutput();
     EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
     if (!c.display) {
-        EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 2}}));
+        EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 4}}));
     }
 }
 
