@@ -10,7 +10,7 @@
 #include "e2e/virtual_display.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
-#include "silent_server.h"
+#include "socket_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +208,7 @@ TEST(MovieSound, OutputThatNeverAnswersIsAskedOnceAndMoviesPlaySilently)
                                      ".movie long.ogv click\n"
                                      "?$count = 3\n"));
     ShowTextAtOnce(folder);
-    SilentServer server(RuntimeFolder().Utf8("pulse-" + std::to_string(getpid())));
+    SocketStandIn server(SocketStandIn::Answers::kNothing, RuntimeFolder().Utf8("pulse-" + std::to_string(getpid())));
     GameProcess run(folder,
                     "await poll 1\n0 touch " + folder.Path("first") + "\n+0 click 400 300\n"
                     "await poll 2\nawait poll 2\n0 key Return\n"

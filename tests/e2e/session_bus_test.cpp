@@ -5,7 +5,7 @@
 #include "e2e/game_process.h"
 #include "e2e/records.h"
 #include "e2e/virtual_display.h"
-#include "session_bus_stand_in.h"
+#include "socket_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ using state_bytes::IntNode;
 
 struct BusRun {
     const char* name;
-    SessionBusStandIn::Answers bus;
+    SocketStandIn::Answers bus;
     bool x;  // on an X display of the test's own, else on the off-screen platform
 };
 
@@ -48,7 +48,7 @@ TEST_P(SilentSessionBus, GameGoesOnWithoutItAndPlays)
     game.config.Set("UserFlags", "G1", "count");
     game.Script("_start.txt", ".wait 300\n?$count = 7\n");
     GameFolder folder(game);
-    SessionBusStandIn bus(c.bus);
+    SocketStandIn bus(c.bus);
     std::vector<std::string> settings = display ? display->ProgramSettings(folder) : std::vector<std::string>();
     settings.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.Address());
     GameProcess run(folder, {}, {}, settings);
@@ -65,10 +65,10 @@ TEST_P(SilentSessionBus, GameGoesOnWithoutItAndPlays)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, SilentSessionBus,
-    ::testing::Values(BusRun{"SilentOffScreen", SessionBusStandIn::Answers::kNothing, false},
-                      BusRun{"SilentOnX", SessionBusStandIn::Answers::kNothing, true},
-                      BusRun{"AnsweringOnlyTheLoginOffScreen", SessionBusStandIn::Answers::kTheLogin, false},
-                      BusRun{"AnsweringOnlyTheLoginOnX", SessionBusStandIn::Answers::kTheLogin, true}),
+    ::testing::Values(BusRun{"SilentOffScreen", SocketStandIn::Answers::kNothing, false},
+                      BusRun{"SilentOnX", SocketStandIn::Answers::kNothing, true},
+                      BusRun{"AnsweringOnlyTheLoginOffScreen", SocketStandIn::Answers::kTheLogin, false},
+                      BusRun{"AnsweringOnlyTheLoginOnX", SocketStandIn::Answers::kTheLogin, true}),
     [](const ::testing::TestParamInfo<BusRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

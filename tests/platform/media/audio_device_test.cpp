@@ -3,7 +3,7 @@
 #include "environment_variable.h"
 #include "platform/media/sdl_start.h"
 #include "platform/system/event.h"
-#include "session_bus_stand_in.h"
+#include "socket_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST_F(AudioDeviceOnASilentBus, GivesUpWithinTheBoundAndPlaysWithoutSound)
         {
             alarm(kBoundSeconds);
             // Lives as long as the process: the start given up waits on it to the end.
-            static auto* const bus = new SessionBusStandIn;
+            static auto* const bus = new SocketStandIn;
             setenv("DBUS_SESSION_BUS_ADDRESS", bus->Address().c_str(), 1);
             Counter counter;
             uint32_t period = 0;
@@ -173,7 +173,7 @@ TEST_F(AudioDeviceOnASilentBus, StartThatEndsLateIsTakenBack)
             uint32_t period = 0;
             int status = 0;
             {
-                SessionBusStandIn bus;
+                SocketStandIn bus;
                 const EnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str());
                 status |= platform::OpenAudio(Counter::Render, &counter, period) ? 1 : 0;
             }

@@ -4,7 +4,7 @@
 #include "fresh_process_test.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
-#include "silent_server.h"
+#include "socket_stand_in.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -274,7 +274,7 @@ bool StopWaiting()
 }
 
 // The server the sound output is asked to connect to.
-const SilentServer* gServer = nullptr;
+const SocketStandIn* gServer = nullptr;
 
 // Gives up once the sound output has connected to the server, which keeps it waiting.
 bool StopWaitingOnceTheOutputWaits()
@@ -348,12 +348,12 @@ protected:
 
     // In the fresh process: writes a movie, names the server to the sound libraries, plays the
     // case and ends the process with its result.
-    [[noreturn]] static void PlayBesideTheServer(int (*play)(const SilentServer& server, const std::string& movie))
+    [[noreturn]] static void PlayBesideTheServer(int (*play)(const SocketStandIn& server, const std::string& movie))
     {
         alarm(kChildSeconds);
         const int result = [play] {
             TempFolder folder(std::filesystem::temp_directory_path().string());
-            SilentServer server(folder.Utf8("pulse"));
+            SocketStandIn server(SocketStandIn::Answers::kNothing, folder.Utf8("pulse"));
             EnvironmentVariable pulse("PULSE_SERVER", ("unix:" + server.Path()).c_str());
             std::string error;
             return WriteTestMovie(TestMovie{}, folder.Utf8("red.ogv"), error) ? play(server, folder.Engine("red.ogv")) : 8;
@@ -366,7 +366,7 @@ protected:
 // then play without sound, told once.
 TEST_F(MoviePlayerSilentServerTest, DefaultOutputIsAskedOnce)
 {
-    EXPECT_EXIT(PlayBesideTheServer([](const SilentServer& server, const std::string& movie) {
+    EXPECT_EXIT(PlayBesideTheServer([](const SocketStandIn& server, const std::string& movie) {
                     MoviePlayer player;
                     const bool first = player.Open(movie, 32, 24, KeepWaiting);
                     const bool answered = gKeptWaiting > 0;
@@ -380,7 +380,7 @@ TEST_F(MoviePlayerSilentServerTest, DefaultOutputIsAskedOnce)
 // that stops waiting ends the opening there and then.
 TEST_F(MoviePlayerSilentServerTest, NamedOutputLetsTheProgramStopWaiting)
 {
-    EXPECT_EXIT(PlayBesideTheServer([](const SilentServer& server, const std::string& movie) {
+    EXPECT_EXIT(PlayBesideTheServer([](const SocketStandIn& server, const std::string& movie) {
                     MoviePlayer::SetAudioSinkName(kServerOutput);
                     gServer = &server;
                     MoviePlayer player;

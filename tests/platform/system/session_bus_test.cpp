@@ -1,7 +1,7 @@
 #include "platform/system/session_bus.h"
 
 #include "environment_variable.h"
-#include "session_bus_stand_in.h"
+#include "socket_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -57,18 +57,18 @@ class SessionBusDrop : public ::testing::TestWithParam<BusCase> {};
 TEST_P(SessionBusDrop, DropsOnlyABusThatLeavesTheLoginOrTheFirstCallUnanswered)
 {
     const BusCase& c = GetParam();
-    std::unique_ptr<SessionBusStandIn> bus;
+    std::unique_ptr<SocketStandIn> bus;
     std::string address;
     switch (c.bus) {
     case Bus::kSilent:
     case Bus::kGone:
-        bus = std::make_unique<SessionBusStandIn>();
+        bus = std::make_unique<SocketStandIn>();
         break;
     case Bus::kAnsweringOnlyTheLogin:
-        bus = std::make_unique<SessionBusStandIn>(SessionBusStandIn::Answers::kTheLogin);
+        bus = std::make_unique<SocketStandIn>(SocketStandIn::Answers::kTheLogin);
         break;
     case Bus::kAnswering:
-        bus = std::make_unique<SessionBusStandIn>(SessionBusStandIn::Answers::kTheFirstCall);
+        bus = std::make_unique<SocketStandIn>(SocketStandIn::Answers::kTheFirstCall);
         break;
     case Bus::kOtherTransport:
         address = "tcp:host=127.0.0.1,port=9";

@@ -9,7 +9,7 @@
 #include "platform/windows/pointer.h"
 #include "platform/windows/virtual_keys.h"
 #include "platform/windows/window_host.h"
-#include "session_bus_stand_in.h"
+#include "socket_stand_in.h"
 #include "xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -258,7 +258,7 @@ int MakeBarsOnX()
         const EnvironmentVariable qpa("QT_QPA_PLATFORM", "xcb");
         const EnvironmentVariable x("DISPLAY", display.Name().c_str());
         EnsureApplication();
-        SessionBusStandIn bus;
+        SocketStandIn bus;
         const EnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str());
         const int32_t height = GetMenuBarHeight();
         const WindowId window = MakeWindowOfClass("MenuOnXWindow", &KeepingProc, kWsCaption, 320, 200 + height);

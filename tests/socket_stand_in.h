@@ -1,9 +1,11 @@
 #pragma once
-// A session bus of a test's own: a unix socket that takes every connection and answers nothing
-// (a hung bus daemon, or a stale address left in a shell), answers the login and nothing after
-// it, or answers the login and the first call as a bus does. The socket is abstract: nothing is
-// left on disk, also when a process that made one is killed. Tests point
-// DBUS_SESSION_BUS_ADDRESS at Address().
+// A unix socket server of a test's own that stands in for a service that hangs or half answers:
+// it takes every connection and answers nothing (a hung bus daemon or sound server, or a stale
+// address left in a shell), or, as a session bus, answers the login and nothing after it, or the
+// login and the first call. Connections it does not answer are held open, unread, until it
+// closes. Its socket is abstract, so nothing is left on disk also when a process that made one
+// is killed, unless a path is given. Tests point DBUS_SESSION_BUS_ADDRESS at Address(), or a
+// sound server's address at Path().
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -17,33 +19,44 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-class SessionBusStandIn {
+class SocketStandIn {
 public:
     enum class Answers { kNothing, kTheLogin, kTheFirstCall };
 
-    explicit SessionBusStandIn(Answers answers = Answers::kNothing) : answers(answers)
+    // path: the socket's file, short enough for a socket address; "" for an abstract socket.
+    explicit SocketStandIn(Answers answers = Answers::kNothing, std::string path = "")
+        : answers(answers), path(std::move(path))
     {
         static std::atomic<int> made{0};
         name = "vvtest-bus-" + std::to_string(getpid()) + "-" + std::to_string(made++);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        name.copy(address.sun_path + 1, sizeof address.sun_path - 2);
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        const bool abstract = this->path.empty();
+        const std::string& where = abstract ? name : this->path;
+        if (where.size() + 2 > sizeof address.sun_path) {
+            ADD_FAILURE() << "socket name too long: " << where;
+            return;
+        }
+        // An abstract name follows a zero byte.
+        where.copy(address.sun_path + (abstract ? 1 : 0), where.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + where.size());
         listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (listening < 0 || bind(listening, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
             listen(listening, 64) != 0 || pipe2(wake, O_CLOEXEC) != 0) {
-            ADD_FAILURE() << "no socket for the stand-in bus";
+            ADD_FAILURE() << "no socket for the stand-in at " << where;
             return;
         }
         server = std::thread([this] { Serve(); });
     }
-    ~SessionBusStandIn() { Close(); }
-    SessionBusStandIn(const SessionBusStandIn&) = delete;
-    SessionBusStandIn& operator=(const SessionBusStandIn&) = delete;
+    ~SocketStandIn() { Close(); }
+    SocketStandIn(const SocketStandIn&) = delete;
+    SocketStandIn& operator=(const SocketStandIn&) = delete;
 
-    std::string Address() const { return "unix:abstract=" + name; }
+    std::string Address() const { return path.empty() ? "unix:abstract=" + name : "unix:path=" + path; }
+    const std::string& Path() const { return path; }
 
     // Connections taken so far.
     int Connections() const { return taken; }
@@ -55,6 +68,9 @@ public:
             const char stop = 0;
             (void)!write(wake[1], &stop, 1);
             server.join();
+        }
+        if (listening >= 0 && !path.empty()) {
+            unlink(path.c_str());
         }
         for (int* fd : {&listening, &wake[0], &wake[1]}) {
             if (*fd >= 0) {
@@ -171,6 +187,7 @@ private:
     }
 
     const Answers answers;
+    const std::string path;
     std::string name;
     int listening = -1;
     int wake[2] = {-1, -1};
