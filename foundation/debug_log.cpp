@@ -1,8 +1,7 @@
 #include "foundation/debug_log.h"
 
+#include "platform/system/program_line.h"
 #include "platform/text/codepage.h"
-
-#include <cstdio>
 
 int DebugLog(const char*, ...)
 {
@@ -20,5 +19,5 @@ void Tell(const std::string& text)
     if (!platform::Cp932ToUtf8(text, line)) {
         line = text;
     }
-    std::fprintf(stderr, "VeskVosk: %s\n", line.c_str());
+    platform::SayLine(line);
 }

@@ -7,6 +7,6 @@
 int DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// One line on standard error, "VeskVosk: " and text (CP932), for a player or a game maker who
+// One line on standard error, the program's name, ": " and text (CP932), for a player or a game maker who
 // started the program from a terminal. Unlike the sinks above it is always on.
 void Tell(const std::string& text);

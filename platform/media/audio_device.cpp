@@ -2,11 +2,10 @@
 
 #include "platform/media/quiet_errors.h"
 #include "platform/media/sdl_start.h"
+#include "platform/system/program_line.h"
 
 #include <SDL.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,8 +43,7 @@ void TellSilence(const char* reason)
     static bool told = false;
     if (!told) {
         told = true;
-        std::fprintf(stderr, "%s: no sound device could be opened (%s); the game plays without sound\n",
-                     program_invocation_short_name, reason);
+        SayLine(std::string("no sound device could be opened (") + reason + "); the game plays without sound");
     }
 }
 

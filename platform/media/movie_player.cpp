@@ -5,14 +5,13 @@
 #include "platform/media/audio_device.h"
 #include "platform/media/media_init.h"
 #include "platform/media/quiet_errors.h"
+#include "platform/system/program_line.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -36,11 +35,6 @@ std::string& AudioSinkName()
 {
     static std::string name;
     return name;
-}
-
-void Tell(const std::string& text)
-{
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text.c_str());
 }
 
 // Asks ready, which may wait up to the milliseconds it is given, until it holds, and lets the
@@ -90,7 +84,7 @@ bool FrameworkStarted(const std::string& utf8Path, MoviePlayer::KeepWaiting keep
         return false;
     }
     if (state == MediaFrameworkState::Overdue) {
-        Tell("the media framework did not start in time; the game goes on without the movie " + utf8Path);
+        SayLine("the media framework did not start in time; the game goes on without the movie " + utf8Path);
     }
     return state == MediaFrameworkState::Started;
 }
@@ -279,7 +273,7 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
     }
     g_free(uri);
     if (late) {
-        Tell("the sound output did not open in time; movies play without sound");
+        SayLine("the sound output did not open in time; movies play without sound");
     }
     if (!opening) {
         Close();

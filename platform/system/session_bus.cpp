@@ -1,5 +1,7 @@
 #include "platform/system/session_bus.h"
 
+#include "platform/system/program_line.h"
+
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -10,7 +12,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -228,8 +229,7 @@ bool DropSilentSessionBus()
     if (socketPath.empty() || !StaysSilent(socketPath)) {
         return false;
     }
-    std::fprintf(stderr, "%s: the session bus (%s) does not answer; the game goes on without it\n",
-                 program_invocation_short_name, address);
+    SayLine(std::string("the session bus (") + address + ") does not answer; the game goes on without it");
     setenv(kAddressVariable, kNoBus, 1);
     return true;
 }

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -336,8 +337,9 @@ TEST_F(Events, PageThatTheDesktopCannotOpenIsToldToThePlayerAndOnStandardError)
                 ASSERT_EQ(askedToOpen, "https://example.com/");
             }
             const std::string shown = page.command == HELP ? askedToOpen.substr(7) : askedToOpen;
-            const std::string line = "VeskVosk: the desktop has no program to open the " + std::string(page.name) + " " +
-                                     shown + "\n";
+            const std::string line = std::string(program_invocation_short_name) +
+                                     ": the desktop has no program to open the " + std::string(page.name) + " " + shown +
+                                     "\n";
             EXPECT_EQ(saidAtOnce, answer == DesktopAnswer::kNoProgram ? line : "");
             EXPECT_EQ(boxAtOnce, answer == DesktopAnswer::kNoProgram);
             EXPECT_EQ(saidLater, answer == DesktopAnswer::kOpenerFailed ? line : "");
