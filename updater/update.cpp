@@ -1,7 +1,9 @@
 #include "updater/update.h"
 
 #include "foundation/api_version.h"
+#include "foundation/debug_log.h"
 #include "foundation/path.h"
+#include "platform/files/executable_file.h"
 #include "platform/files/file_system.h"
 
 namespace {
@@ -31,6 +33,21 @@ bool ReadFileVersion(const std::string& path, std::string& version)
         version.clear();
     }
     return true;
+}
+
+// Whether the new program may go over the installed one: a program whose version cannot be read,
+// or that is not whole, would leave a game that cannot start. Why not is said on standard error.
+bool MayBeInstalled(const std::string& program)
+{
+    std::string version;
+    std::string why;
+    if (!ReadFileVersion(program, version)) {
+        why = "its version block cannot be read";
+    } else if (platform::IsWholeExecutable(program, why)) {
+        return true;
+    }
+    Tell("the new program " + GetShownPath(program) + " is not put in place, and nothing is updated: " + why);
+    return false;
 }
 
 }  // namespace
@@ -87,6 +104,9 @@ platform::CommitOutcome InstallNewFiles(cUpdater& updater)
         return platform::CommitOutcome::NothingReplaced;
     }
     BuildPaths(updater);
+    if (!MayBeInstalled(updater.sourceExecutable)) {
+        return platform::CommitOutcome::NothingReplaced;
+    }
     platform::StagedCopy executable;
     platform::StagedCopy data;
     if (!executable.Stage(updater.sourceExecutable, updater.targetExecutable) ||

@@ -38,8 +38,9 @@ bool PrepareUpdate(cUpdater& updater);
 // the file it replaces. A journal in the install folder names both while they are renamed, so an
 // update stopped between the two renames, or whose second rename failed, is finished by
 // FinishInterruptedUpdate at the next start; until then the new program stands beside the old
-// data file (Unfinished). NothingReplaced when there is no install folder or either copy could
-// not be made or put in place first.
+// data file (Unfinished). NothingReplaced, said on standard error, when the new program's version
+// block cannot be read or it is not a whole program of this machine; NothingReplaced too when
+// there is no install folder or either copy could not be made or put in place first.
 platform::CommitOutcome InstallNewFiles(cUpdater& updater);
 // InstallNewFiles, then the report is written again.
 platform::CommitOutcome ApplyUpdate(cUpdater& updater);

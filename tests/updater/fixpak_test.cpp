@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,10 +73,13 @@ protected:
         envp.push_back(nullptr);
         std::string program = root.Utf8("update/fixpak");
         char* argv[] = {program.data(), nullptr};
+        const std::string folder = root.Utf8();
+        const std::string errors = root.Utf8("stderr.txt");
 
         pid_t child = fork();
         if (child == 0) {
-            if (chdir(root.Utf8().c_str()) == 0) {
+            int said = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (said >= 0 && dup2(said, STDERR_FILENO) >= 0 && chdir(folder.c_str()) == 0) {
                 execve(argv[0], argv, envp.data());
             }
             _exit(127);
@@ -97,6 +102,9 @@ protected:
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    // What the last run said on standard error.
+    std::string Said() const { return root.ReadUtf8("stderr.txt"); }
 
     // The report line that names the installed program.
     std::string TargetLine() const
@@ -230,6 +238,65 @@ TEST_F(Fixpak, FailedUpdateLeavesTheOldFilesWholeAndSaysSo)
     EXPECT_EQ(game.Read(game.InstalledData()), "old data");
     EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
 }
+
+// A new program that could not start is never put over the installed game: "更新" refuses, says
+// so, and says why on standard error.
+struct BadProgram {
+    const char* name;
+    std::string (*bytes)();
+    const char* why;
+};
+
+void PrintTo(const BadProgram& bad, std::ostream* out)
+{
+    *out << bad.name;
+}
+
+const BadProgram kBadPrograms[] = {
+    {"RandomBytes",
+     [] {
+         std::mt19937 random(53);
+         std::string bytes(2 << 20, '\0');
+         for (char& c : bytes) {
+             c = static_cast<char>(random());
+         }
+         return bytes;
+     },
+     "its version block cannot be read"},
+    // Its version block survives, so the report shows both versions.
+    {"CutShortAfterItsVersionBlock",
+     [] {
+         std::string bytes = ProgramBytes("1.01", "new program");
+         size_t offset = 0;
+         EXPECT_TRUE(platform::FindVersionBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), offset));
+         bytes.resize(offset + platform::kVersionBlockSize);
+         return bytes;
+     },
+     "it is cut short"},
+    {"WholeWithoutVersionBlock", [] { return ProgramBytes(nullptr, "new program"); },
+     "its version block cannot be read"},
+};
+
+class FixpakBadProgram : public Fixpak, public ::testing::WithParamInterface<BadProgram> {};
+
+TEST_P(FixpakBadProgram, IsRefusedAndTheInstalledGameStaysAsItWas)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
+    WriteWithMode(root, "update/data/VeskVosk", GetParam().bytes(), 0644);
+    ASSERT_EQ(Run(UpdateScript()), 0);
+    EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新できませんでした\n");
+    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+    EXPECT_EQ(game.Read(game.InstalledData()), "old data");
+    EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
+    EXPECT_EQ(SortedNames(root.Utf8(game.install)), (std::vector<std::string>{"VeskVosk", "data"}));
+    EXPECT_EQ(SortedNames(root.Utf8(game.install + "/data")), std::vector<std::string>{"fixpak.dat"});
+    const std::string said = Said();
+    EXPECT_NE(said.find("the new program " + game.NewProgram() + " is not put in place"), std::string::npos) << said;
+    EXPECT_NE(said.find(GetParam().why), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FixpakBadProgram, ::testing::ValuesIn(kBadPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A pipe where the program should be is no program: its version cannot be read, so the report
 // stays empty, and nothing waits for a writer to come.

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/files/version_block.h"
 
+#include "stand_in_program.h"
 #include "temp_folder.h"
 
 #include <sys/stat.h>
@@ -10,17 +11,20 @@
 #include <fstream>
 #include <string>
 
-// The bytes of a stand-in main program: a marker, then a version block whose "FileVersion" is
-// version (no block at all for null), then the marker again.
+// The bytes of a stand-in main program: the small program of this machine the build makes for
+// tests, its version block's "FileVersion" set to version (no block at all for null: the
+// block's bytes are zeroed), then the marker, which tells copies of one version apart.
 inline std::string ProgramBytes(const char* version, const std::string& marker)
 {
-    std::string bytes = marker + "\n";
+    std::string bytes = StandInProgramBytes();
+    size_t offset = 0;
+    EXPECT_TRUE(platform::FindVersionBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), offset));
+    std::array<uint8_t, platform::kVersionBlockSize> block{};
     if (version) {
         platform::VersionField fields[] = {{"FileVersion", version}, {"ProductName", "Vesk! Vosk!"}};
-        std::array<uint8_t, platform::kVersionBlockSize> block{};
         EXPECT_TRUE(platform::BuildVersionBlock(fields, 2, platform::kVersionLanguage, platform::kVersionCodePage, block));
-        bytes.append(block.begin(), block.end());
     }
+    bytes.replace(offset, block.size(), reinterpret_cast<const char*>(block.data()), block.size());
     return bytes + marker + "\n";
 }
 
