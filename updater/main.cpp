@@ -4,6 +4,7 @@
 #include "updater/update.h"
 #include "updater/updater_window.h"
 
+#include "platform/dialogs/message_box.h"
 #include "platform/files/program_location.h"
 #include "platform/input_script/input_script.h"
 #include "platform/windows/app.h"
@@ -22,11 +23,16 @@ int main(int argc, char** argv)
             platform::UpdateWindow(window);
             platform::StartInputScript(window);
             std::string folder = FindInstallFolder(window);
-            if (folder.empty()) {
+            if (!folder.empty()) {
+                SetInstallFolder(updater, folder);
+                if (!ClaimInstallFolder(updater)) {
+                    platform::MessageBox(window, "更新はすでに実行中です", "Vesk! Vosk!", platform::kMbOk);
+                }
+            }
+            if (updater.installFolder.empty()) {
                 // Nothing to update: the window closes as soon as the loop runs.
                 platform::PostMessage(window, platform::kWmClose, 0, 0);
             } else {
-                SetInstallFolder(updater, folder);
                 FinishInterruptedUpdate(updater);
                 PrepareUpdate(updater);
             }

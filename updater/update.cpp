@@ -58,6 +58,26 @@ void SetInstallFolder(cUpdater& updater, const std::string& folder)
     BuildPaths(updater);
 }
 
+bool ClaimInstallFolder(cUpdater& updater)
+{
+    if (updater.installFolder.empty()) {
+        return false;
+    }
+    const std::string shown = GetShownPath(updater.installFolder);
+    switch (updater.installLock.Take(updater.installFolder)) {
+    case platform::FolderLock::Outcome::Taken:
+        return true;
+    case platform::FolderLock::Outcome::HeldElsewhere:
+        Tell("an update of " + shown + " is already running; this copy ends and leaves it alone");
+        updater.installFolder.clear();
+        return false;
+    case platform::FolderLock::Outcome::Unavailable:
+        break;
+    }
+    Tell("the install folder " + shown + " cannot be locked; the update runs without the lock that keeps a second copy out");
+    return true;
+}
+
 std::string FormatReport(const std::string& targetExecutable, const std::string& sourceExecutable,
                          const std::string& installedVersion, const std::string& newVersion, bool dataInstalled)
 {

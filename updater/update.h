@@ -1,6 +1,7 @@
 #pragma once
 #include "foundation/path.h"
 #include "platform/files/file_system.h"
+#include "platform/files/folder_lock.h"
 #include "updater/gui.h"
 
 #include <string>
@@ -19,6 +20,7 @@ struct cUpdater {
     cGUI_Button updateButton;
     cGUI_Button cancelButton;
     cUIFont font;
+    platform::FolderLock installLock;  // held from ClaimInstallFolder to the end of the run
 };
 
 // The found folder becomes the install folder ('\' appended, normalised).
@@ -28,6 +30,12 @@ void SetInstallFolder(cUpdater& updater, const std::string& folder);
 // CR LF.
 std::string FormatReport(const std::string& targetExecutable, const std::string& sourceExecutable,
                          const std::string& installedVersion, const std::string& newVersion, bool dataInstalled);
+
+// Takes the install folder for this run, so that one update of a folder runs at a time. False
+// when another copy of the program has it, said on standard error: the install folder is then
+// forgotten, and nothing there may be touched. A folder that can hold no lock at all (its file
+// system keeps none) is updated without one, which is said too.
+bool ClaimInstallFolder(cUpdater& updater);
 
 // Writes the report, with the paths as the file system spells them, into the report box. False, leaving the box as it was, when there is no
 // install folder or either executable has no readable version block.

@@ -41,14 +41,16 @@ protected:
         fs::create_symlink(FIXPAK_PATH, root.Utf8("update/fixpak"));
     }
 
-    // Runs the program with the script; its exit status, or -1 when it did not end in time.
-    int Run(const std::string& script, const std::map<std::string, std::string>& extra = {})
+    // Starts the program with the script, its standard error going to a file; a run's files
+    // are named with its prefix. -1 when it cannot be started.
+    pid_t Start(const std::string& script, const std::string& run = {},
+                const std::map<std::string, std::string>& extra = {})
     {
-        root.WriteUtf8("script.txt", script);
+        root.WriteUtf8(run + "script.txt", script);
         // The machine's own desktop entries and programs folder stay out of every run.
         std::map<std::string, std::string> variables = {
             {"QT_QPA_PLATFORM", "offscreen"},
-            {"VV_INPUT_SCRIPT", root.Utf8("script.txt")},
+            {"VV_INPUT_SCRIPT", root.Utf8(run + "script.txt")},
             {"VV_TEST_PROGRAM_FILES", root.Utf8("programs")},
             {"XDG_DATA_HOME", root.Utf8("xdg")},
             {"XDG_DATA_DIRS", root.Utf8("no-such-folder")},
@@ -74,7 +76,7 @@ protected:
         std::string program = root.Utf8("update/fixpak");
         char* argv[] = {program.data(), nullptr};
         const std::string folder = root.Utf8();
-        const std::string errors = root.Utf8("stderr.txt");
+        const std::string errors = root.Utf8(run + "stderr.txt");
 
         pid_t child = fork();
         if (child == 0) {
@@ -84,6 +86,12 @@ protected:
             }
             _exit(127);
         }
+        return child < 0 ? -1 : child;
+    }
+
+    // The exit status of a started run, or -1 when it did not end in time.
+    static int Wait(pid_t child)
+    {
         if (child < 0) {
             return -1;
         }
@@ -103,8 +111,13 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // What the last run said on standard error.
-    std::string Said() const { return root.ReadUtf8("stderr.txt"); }
+    int Run(const std::string& script, const std::map<std::string, std::string>& extra = {})
+    {
+        return Wait(Start(script, {}, extra));
+    }
+
+    // What a run said on standard error.
+    std::string Said(const std::string& run = {}) const { return root.ReadUtf8(run + "stderr.txt"); }
 
     // The report line that names the installed program.
     std::string TargetLine() const
@@ -150,7 +163,7 @@ TEST_F(Fixpak, FindsTheGameInTheDefaultPlace)
     UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", false);
     ASSERT_EQ(Run(ReportScript()), 0);
     EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
-    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.00", "old program"));
 }
 
 TEST_F(Fixpak, FindsTheFirstInstallerFolderHoldingTheGame)
@@ -212,7 +225,7 @@ TEST_F(Fixpak, CancelledDialogClosesTheWindowAndNoButtonActs)
     std::string script = "folder cancel\nboxes " + root.Utf8("boxes.txt") + "\nanswer ok\n0 " + kUpdateClick + "\n";
     ASSERT_EQ(Run(script), 0);
     EXPECT_FALSE(fs::exists(root.Utf8("boxes.txt")));
-    EXPECT_EQ(root.ReadUtf8("hidden/VeskVosk"), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(root.ReadUtf8("hidden/VeskVosk"), "1.00", "old program"));
     EXPECT_EQ(root.ReadUtf8("hidden/data/fixpak.dat"), "old data");
 }
 
@@ -221,7 +234,7 @@ TEST_F(Fixpak, UpdateReplacesBothFilesAndSaysSo)
     UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
     ASSERT_EQ(Run(UpdateScript()), 0);
     EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新しました\n");
-    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.01", "new program"));
+    EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.01", "new program"));
     EXPECT_EQ(game.Read(game.InstalledData()), "new data");
     EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
     EXPECT_EQ(ModeOf(game.InstalledData()), 0444u);
@@ -234,7 +247,7 @@ TEST_F(Fixpak, FailedUpdateLeavesTheOldFilesWholeAndSaysSo)
     fs::remove(game.NewData());
     ASSERT_EQ(Run(UpdateScript()), 0);
     EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新できませんでした\n");
-    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.00", "old program"));
     EXPECT_EQ(game.Read(game.InstalledData()), "old data");
     EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
 }
@@ -285,7 +298,7 @@ TEST_P(FixpakBadProgram, IsRefusedAndTheInstalledGameStaysAsItWas)
     WriteWithMode(root, "update/data/VeskVosk", GetParam().bytes(), 0644);
     ASSERT_EQ(Run(UpdateScript()), 0);
     EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新できませんでした\n");
-    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.00", "old program"));
     EXPECT_EQ(game.Read(game.InstalledData()), "old data");
     EXPECT_EQ(ModeOf(game.InstalledProgram()), 0755u);
     EXPECT_EQ(SortedNames(root.Utf8(game.install)), (std::vector<std::string>{"VeskVosk", "data"}));
@@ -297,6 +310,35 @@ TEST_P(FixpakBadProgram, IsRefusedAndTheInstalledGameStaysAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(Sources, FixpakBadProgram, ::testing::ValuesIn(kBadPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A second copy started while the first has the install folder leaves it alone: the copy the
+// first may be writing there is not taken for a killed update's leftover. It says so, and ends.
+TEST_F(Fixpak, SecondCopyLeavesTheFolderToTheFirst)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
+    const std::string started = root.Utf8("first started");
+    const std::string letGo = root.Utf8("let go");
+    pid_t first = Start("0 touch " + started + "\nawait file " + letGo + "\n0 " + kCancelClick + "\n", "first ");
+    ASSERT_GT(first, 0);
+    // The mark comes from the first's message loop, which runs once it has the folder.
+    for (int polls = 0; !fs::exists(started) && polls < 3000; ++polls) {
+        usleep(20000);
+    }
+    ASSERT_TRUE(fs::exists(started)) << root.ReadUtf8("first stderr.txt");
+    const std::string copy = game.install + "/.vvstage0123456789abcdef.tmp";
+    root.WriteUtf8(copy, "a new program being written");
+
+    EXPECT_EQ(Run(UpdateScript()), 0);
+    EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新はすでに実行中です\n");
+    EXPECT_NE(Said().find("is already running"), std::string::npos) << Said();
+    EXPECT_EQ(root.ReadUtf8(copy), "a new program being written");
+    EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.00", "old program"));
+    EXPECT_EQ(game.Read(game.InstalledData()), "old data");
+
+    root.WriteUtf8("let go", "");
+    EXPECT_EQ(Wait(first), 0);
+    EXPECT_EQ(Said("first ").find("is already running"), std::string::npos) << Said("first ");
+}
 
 // A pipe where the program should be is no program: its version cannot be read, so the report
 // stays empty, and nothing waits for a writer to come.
@@ -319,7 +361,7 @@ TEST_F(Fixpak, StartRemovesTheCopiesAKilledUpdateLeft)
     ASSERT_EQ(Run(ReportScript()), 0);
     EXPECT_FALSE(fs::exists(root.Utf8(game.install + copy)));
     EXPECT_FALSE(fs::exists(root.Utf8(game.install + "/data" + copy)));
-    EXPECT_EQ(game.Read(game.InstalledProgram()), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.00", "old program"));
     EXPECT_EQ(game.Read(game.InstalledData()), "old data");
 }
 

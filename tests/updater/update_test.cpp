@@ -129,7 +129,7 @@ TEST_F(Updater, VersionsAreShownNotCompared)
     ASSERT_TRUE(PrepareUpdate(updater));
     EXPECT_EQ(Lines(Report())[3], "\tVersion: 1.00 → 0.90");
     ASSERT_EQ(ApplyUpdate(updater), platform::CommitOutcome::Complete);
-    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("0.90", "older program"));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "0.90", "older program"));
 }
 
 TEST_F(Updater, UpdateReplacesBothFilesKeepingTheirModesAndReportsTheNewState)
@@ -137,7 +137,7 @@ TEST_F(Updater, UpdateReplacesBothFilesKeepingTheirModesAndReportsTheNewState)
     Open(true);
     ASSERT_TRUE(PrepareUpdate(updater));
     ASSERT_EQ(ApplyUpdate(updater), platform::CommitOutcome::Complete);
-    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.01", "new program"));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.01", "new program"));
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "new data");
     EXPECT_EQ(ModeOf(fixture->InstalledProgram()), 0755u);
     EXPECT_EQ(ModeOf(fixture->InstalledData()), 0444u);
@@ -161,7 +161,7 @@ TEST_F(Updater, FailingCopyReplacesNothingAndStillRefreshesTheReport)
     updater.report.SetText("before");
     std::filesystem::remove(fixture->NewData());
     EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
-    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
     EXPECT_FALSE(std::filesystem::exists(fixture->InstalledData()));
     EXPECT_EQ(CountEntries(folder.Utf8("game")), 2);
     EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 0);
@@ -177,7 +177,7 @@ TEST_F(Updater, FullDiskWhileCopyingLeavesTheOldFilesWhole)
         FileSizeLimit limit(64 * 1024);
         EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
     }
-    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "old data");
     EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 1);
 }
@@ -189,7 +189,7 @@ TEST_F(Updater, CopyOfTheProgramOntoItselfIsRefused)
     std::filesystem::create_directories(folder.Utf8("update/data/data"));
     SetInstallFolder(updater, folder.Engine("update\\data"));
     EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
-    EXPECT_EQ(folder.ReadUtf8("update/data/VeskVosk"), ProgramBytes("1.01", "new program"));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("update/data/VeskVosk"), "1.01", "new program"));
     EXPECT_EQ(CountEntries(folder.Utf8("update/data/data")), 0);
 }
 
@@ -287,7 +287,7 @@ TEST_F(Updater, FailedSecondRenameLeavesTheRestForTheNextStartAndSaysSo)
     EXPECT_EQ(logs.ReadUtf8("boxes.txt"),
               reinterpret_cast<const char*>(
                   u8"Vesk! Vosk!\t更新を最後まで行えませんでした。\nこのプログラムをもう一度起動すると、残りの更新を行います。\n"));
-    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.01", "new program"));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.01", "new program"));
     // The journal and the data file's copy stay, also through a start that still cannot finish.
     for (int start = 0; start < 2; ++start) {
         EXPECT_TRUE(std::filesystem::exists(folder.Utf8("game/.vvupdate.journal"))) << "start " << start;
@@ -312,7 +312,7 @@ TEST_F(Updater, UpdateButtonWithoutInstallFolderDoesNothing)
     platform::SendMessage(window, platform::kWmCommand, kUpdateButtonId, 0);
     platform::SetMessageBoxLog("");
     EXPECT_FALSE(std::filesystem::exists(logs.Utf8("boxes.txt")));
-    EXPECT_EQ(folder.ReadUtf8("game/VeskVosk"), ProgramBytes("1.00", "old program"));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
     platform::Message message;
     while (platform::PeekMessage(message, true)) {
         EXPECT_NE(message.message, platform::kWmClose);

@@ -28,6 +28,23 @@ inline std::string ProgramBytes(const char* version, const std::string& marker)
     return bytes + marker + "\n";
 }
 
+// Whether bytes are the program ProgramBytes makes of version and marker. A difference is told by
+// sizes and the first byte that differs, not by printing whole programs.
+inline ::testing::AssertionResult IsProgram(const std::string& bytes, const char* version, const std::string& marker)
+{
+    const std::string expected = ProgramBytes(version, marker);
+    if (bytes == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    size_t same = 0;
+    while (same < bytes.size() && same < expected.size() && bytes[same] == expected[same]) {
+        ++same;
+    }
+    return ::testing::AssertionFailure() << "not the program " << (version ? version : "without version") << " \""
+                                         << marker << "\": " << bytes.size() << " bytes against " << expected.size()
+                                         << ", the first difference at byte " << same;
+}
+
 inline void WriteWithMode(const TempFolder& folder, const std::string& relative, const std::string& bytes, mode_t mode)
 {
     std::filesystem::create_directories(std::filesystem::path(folder.Utf8(relative)).parent_path());
