@@ -241,11 +241,10 @@ bool ListFiles(std::vector<std::string>& out, const std::string& pattern, bool b
 std::string GetShownPath(const std::string& path)
 {
     std::string native;
-    std::string shown;
-    if (!platform::TranslatePath(path, native) || !platform::Utf8ToCp932(native, shown)) {
+    if (!platform::TranslatePath(path, native)) {
         return path;
     }
-    return shown;
+    return platform::ShownName(native);
 }
 
 std::string GetModulePath()

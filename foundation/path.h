@@ -46,7 +46,8 @@ bool MovePath(const std::string& from, const std::string& to);
 bool ListFiles(std::vector<std::string>& out, const std::string& pattern, bool byTime);
 
 // The path as the file system spells the entries it names, with its own separators, for telling a
-// person where a file is; the path itself when it cannot be converted.
+// person where a file is (a name that is not UTF-8 read as Shift-JIS); the path itself when it
+// cannot be converted. Never for opening.
 std::string GetShownPath(const std::string& path);
 
 // The program file's absolute path as the program was started; "" when unknown.

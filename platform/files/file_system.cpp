@@ -56,11 +56,18 @@ std::vector<std::string_view> SplitEnginePath(std::string_view path)
     return parts;
 }
 
+// A name that is not UTF-8 is taken as Shift-JIS, whose trail bytes may be ASCII letters: they
+// are no letters there, and folding them would match another character.
 std::string FoldedName(std::string_view name)
 {
     std::string folded(name);
-    for (char& c : folded) {
-        c = FoldAscii(c);
+    const bool utf8 = IsUtf8(name);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        if (!utf8 && IsCp932Lead(static_cast<uint8_t>(folded[i]))) {
+            ++i;
+        } else {
+            folded[i] = FoldAscii(folded[i]);
+        }
     }
     return folded;
 }
@@ -181,7 +188,7 @@ bool Translate(std::string_view enginePath, std::string& out)
     bool missing = false;  // once a component is missing, the ones below it are too
     std::string name;
     for (std::string_view part : SplitEnginePath(enginePath)) {
-        if (!Cp932ToUtf8(part, name)) {
+        if (!Cp932ToName(part, name)) {
             return false;
         }
         std::string folder = out.empty() ? "." : out;
@@ -425,23 +432,25 @@ bool TranslatePath(std::string_view enginePath, std::string& out)
     return Translate(enginePath, out);
 }
 
-bool ToEnginePath(std::string_view utf8Path, std::string& out)
+bool ToEnginePath(std::string_view nativePath, std::string& out)
 {
     out.clear();
-    if (!utf8Path.empty() && utf8Path.front() == '/') {
+    // No name of the system holds a NUL: a path with one was cut from something else.
+    if (nativePath.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    if (!nativePath.empty() && nativePath.front() == '/') {
         out = "\\";
     }
     std::string part;
     size_t start = 0;
-    while (start <= utf8Path.size()) {
-        size_t end = utf8Path.find('/', start);
+    while (start <= nativePath.size()) {
+        size_t end = nativePath.find('/', start);
         if (end == std::string_view::npos) {
-            end = utf8Path.size();
+            end = nativePath.size();
         }
         if (end > start) {
-            if (!Utf8ToCp932(utf8Path.substr(start, end - start), part)) {
-                return false;
-            }
+            NameToCp932(nativePath.substr(start, end - start), part);
             if (!out.empty() && out.back() != '\\') {
                 out += '\\';
             }
@@ -542,9 +551,10 @@ bool ListDirectory(std::string_view enginePath, std::vector<DirectoryEntry>& out
     while (dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
         DirectoryEntry item;
-        if (name == "." || name == ".." || !Utf8ToCp932(name, item.name)) {
+        if (name == "." || name == "..") {
             continue;
         }
+        NameToCp932(name, item.name);
         struct stat info;
         if (fstatat(dirFd, entry->d_name, &info, 0) != 0 &&
             fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -10,18 +10,19 @@ struct stat;
 
 // Files and folders under engine paths: CP932 bytes with '\' (or '/') separators, where a
 // leading separator marks an absolute Linux path and any other path is relative to the current
-// folder. Each component is converted to UTF-8 and looked up on disk: the exact name first, else
-// the entry that differs from it only in ASCII case (the lowest in byte order when several do).
-// So a creation reuses an entry of another case, and a missing component keeps its own spelling.
+// folder. Each component is converted to the system's name (UTF-8, or the very bytes of a name
+// that is not UTF-8, see NameToCp932) and looked up on disk: the exact name first, else the entry
+// that differs from it only in ASCII case (the lowest in byte order when several do). So a
+// creation reuses an entry of another case, and a missing component keeps its own spelling.
 namespace platform {
 
-// The UTF-8 path of an engine path, resolved as above. False when a component cannot be
+// The system's path of an engine path, resolved as above. False when a component cannot be
 // converted; "" resolves to "".
 bool TranslatePath(std::string_view enginePath, std::string& out);
 
-// The engine form of a UTF-8 path ('\' separators, a leading '\' when absolute). False when a
-// component cannot be converted.
-bool ToEnginePath(std::string_view utf8Path, std::string& out);
+// The engine form of a path of the system's ('\' separators, a leading '\' when absolute), which
+// TranslatePath turns back into the same bytes. False only for a path holding a NUL.
+bool ToEnginePath(std::string_view nativePath, std::string& out);
 
 // Opens the regular file at a UTF-8 path with open's flags (close-on-exec added), never waiting
 // on a pipe or a device: -1 when it cannot be opened or is no regular file. A pipe, socket or
@@ -52,8 +53,8 @@ struct DirectoryEntry {
     int64_t modified = 0;      // last write, nanoseconds since the epoch
 };
 
-// The entries of a folder except "." and "..", in no particular order; names that cannot be
-// converted are left out. False when the folder cannot be read.
+// The entries of a folder except "." and "..", in no particular order. False when the folder
+// cannot be read.
 bool ListDirectory(std::string_view enginePath, std::vector<DirectoryEntry>& out);
 
 // Sets the last-write time of an existing entry (for tools and tests).

@@ -4,8 +4,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -177,23 +179,30 @@ bool NextCodePoint(std::string_view text, size_t& at, uint32_t& c)
     return true;
 }
 
-}  // namespace
+// Names that are not UTF-8 keep each byte outside it as U+DC00 + byte: surrogates never come
+// from valid UTF-8, and a byte below 0x80 is always valid by itself.
+constexpr uint32_t kByteEscapeFirst = 0xDC80;
+constexpr uint32_t kByteEscapeLast = 0xDCFF;
 
-bool Utf8ToCp932(std::string_view utf8, std::string& out)
+bool Encode(std::string_view text, std::string& out, bool keepBytes)
 {
     out.clear();
     Converters& converters = ThreadConverters();
     size_t at = 0;
-    while (at < utf8.size()) {
+    while (at < text.size()) {
         uint32_t c;
-        if (!NextCodePoint(utf8, at, c)) {
-            return false;
+        if (!NextCodePoint(text, at, c)) {
+            if (!keepBytes) {
+                return false;
+            }
+            c = kByteEscapeFirst - 0x80 + static_cast<uint8_t>(text[at++]);
         }
         if (c < 0x80) {
             out += static_cast<char>(c);
             continue;
         }
-        const std::string& bytes = (c >= kPrivateUseFirst && c <= kPrivateUseLast)
+        const std::string& bytes = (c >= kPrivateUseFirst && c <= kPrivateUseLast) ||
+                                           (c >= kByteEscapeFirst && c <= kByteEscapeLast)
                                        ? std::string()
                                        : converters.Encode(c);
         if (!bytes.empty()) {
@@ -206,11 +215,12 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out)
     return true;
 }
 
-bool Cp932ToUtf8(std::string_view cp932, std::string& out)
+bool Decode(std::string_view cp932, std::string& out, bool keepBytes)
 {
     out.clear();
     Converters& converters = ThreadConverters();
     std::string one;
+    std::vector<size_t> escapedBytes;  // where they stand in out
     size_t at = 0;
     while (at < cp932.size()) {
         uint8_t b = static_cast<uint8_t>(cp932[at]);
@@ -230,6 +240,12 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out)
                 return false;
             }
             uint32_t c = static_cast<uint32_t>(high) * kUserCodes + static_cast<uint32_t>(low);
+            at += 4;
+            if (keepBytes && c >= kByteEscapeFirst && c <= kByteEscapeLast) {
+                escapedBytes.push_back(out.size());
+                out += static_cast<char>(c - kByteEscapeFirst + 0x80);
+                continue;
+            }
             bool escapable = c > 0x7F && c <= kMaxCodePoint && !(c >= 0xD800 && c <= 0xDFFF);
             // An escape of a character that CP932 holds would give a second name for one file.
             bool direct = !(c >= kPrivateUseFirst && c <= kPrivateUseLast) &&
@@ -238,7 +254,6 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out)
                 return false;
             }
             Converters::AppendUtf8(out, c);
-            at += 4;
             continue;
         }
         size_t length = IsCp932Lead(b) ? 2 : 1;
@@ -248,7 +263,89 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out)
         out += one;
         at += length;
     }
+    // Escaped bytes that join into valid UTF-8 would be a second name for the file whose name is
+    // that UTF-8: read again, each must be a byte outside UTF-8, and nothing else may be.
+    size_t next = 0;
+    for (size_t at = 0; !escapedBytes.empty() && at < out.size();) {
+        uint32_t c;
+        const size_t start = at;
+        const bool valid = NextCodePoint(out, at, c);
+        const bool escaped = next < escapedBytes.size() && escapedBytes[next] < (valid ? at : start + 1);
+        if (valid == escaped) {
+            return false;
+        }
+        if (!valid) {
+            ++next;
+            ++at;
+        }
+    }
     return true;
+}
+
+}  // namespace
+
+bool Utf8ToCp932(std::string_view utf8, std::string& out)
+{
+    return Encode(utf8, out, false);
+}
+
+bool Cp932ToUtf8(std::string_view cp932, std::string& out)
+{
+    return Decode(cp932, out, false);
+}
+
+bool IsUtf8(std::string_view text)
+{
+    uint32_t c;
+    for (size_t at = 0; at < text.size();) {
+        if (!NextCodePoint(text, at, c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NameToCp932(std::string_view name, std::string& out)
+{
+    Encode(name, out, true);
+}
+
+bool Cp932ToName(std::string_view cp932, std::string& out)
+{
+    return Decode(cp932, out, true);
+}
+
+std::string ShownName(std::string_view name)
+{
+    std::string shown;
+    std::string part;
+    std::string one;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = std::min(name.find('/', start), name.size());
+        std::string_view piece = name.substr(start, end - start);
+        if (Utf8ToCp932(piece, part)) {
+            shown += part;
+        } else {
+            // Bytes that are not UTF-8 are most likely the Shift-JIS of an archive unpacked
+            // as it was: shown as that, with '?' for a byte that is no CP932 character.
+            for (size_t at = 0; at < piece.size();) {
+                size_t length = IsCp932Lead(static_cast<uint8_t>(piece[at])) ? 2 : 1;
+                if (piece.size() - at >= length && Cp932ToUtf8(piece.substr(at, length), one)) {
+                    shown += piece.substr(at, length);
+                    at += length;
+                } else {
+                    shown += '?';
+                    ++at;
+                }
+            }
+        }
+        if (end < name.size()) {
+            shown += '/';
+        }
+        start = end + 1;
+    }
+    return shown;
 }
 
 }  // namespace platform

@@ -19,4 +19,21 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out);
 // escape that stands for a character CP932 holds directly.
 bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 
+// Whether text is valid UTF-8 (shortest forms, no surrogates, nothing beyond U+10FFFF).
+bool IsUtf8(std::string_view text);
+
+// File names are the bytes the system gives, which need not be UTF-8: a folder unpacked from a
+// Japanese archive keeps its Shift-JIS bytes. A name converts as UTF-8 does, except that each byte
+// that is not part of valid UTF-8 travels as the escape of U+DC00 + byte, a code point no UTF-8
+// text holds. So every name has a CP932 form, and it returns byte for byte.
+void NameToCp932(std::string_view name, std::string& out);
+// False where Cp932ToUtf8 is, and for escaped bytes that would not come back as the same escapes
+// (bytes that join into valid UTF-8): no file has two CP932 names.
+bool Cp932ToName(std::string_view cp932, std::string& out);
+
+// A name or path of the system's, in CP932 for a person to read; only for showing, never for
+// opening. Each part between '/' that is UTF-8 converts as Utf8ToCp932; another is taken as the
+// Shift-JIS it most likely is, with '?' for each byte that is no CP932 character.
+std::string ShownName(std::string_view name);
+
 }  // namespace platform

@@ -352,4 +352,33 @@ TEST(Path, WritableFolderFallsBackToTheUserDataFolder)
     EXPECT_EQ(GetWritableDirectory("Id"), folder.Engine("home\\.local\\share\\VeskVosk\\Id"));
 }
 
+// Folders named in Shift-JIS bytes (this file's literals are Shift-JIS), as archives unpacked on
+// Linux leave them: the program folder and a home folder are kept as those bytes, and what is
+// made in them is made there.
+TEST(Path, FoldersNamedInShiftJisBytesAreKeptAsTheyAre)
+{
+    TempFolder folder;
+    const EnvironmentVariable dataHome("XDG_DATA_HOME", nullptr);
+    const EnvironmentVariable home("HOME");
+    const ProgramArgument argument;
+    const std::string game = folder.Utf8("g_星見");
+    fs::create_directories(game + "/data");
+    argument.Set((game + "/VeskVosk").c_str());
+    std::string native;
+    ASSERT_TRUE(platform::TranslatePath(GetModuleDirectory(), native));
+    EXPECT_EQ(native, game);
+    EXPECT_EQ(GetWritableDirectory("Id"), GetModuleDirectory());
+    EXPECT_TRUE(DirectoryExists(JoinPath(GetModuleDirectory(), "data")));
+
+    // Not writable (not there): the user data folder under a home named so.
+    argument.Set((folder.Utf8("gone") + "/VeskVosk").c_str());
+    home.Set(folder.Utf8("ホーム").c_str());
+    const std::string made = GetWritableDirectory("Id");
+    ASSERT_NE(made, "");
+    ASSERT_TRUE(platform::TranslatePath(made, native));
+    EXPECT_EQ(native, folder.Utf8("ホーム/.local/share/VeskVosk/Id"));
+    EXPECT_TRUE(fs::is_directory(native));
+    EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"g_星見", "ホーム"}));
+}
+
 }  // namespace

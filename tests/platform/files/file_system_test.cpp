@@ -138,11 +138,69 @@ TEST(FileSystem, FolderNamedOutsideCp932RoundTrips)
     EXPECT_EQ(back, engine + "\\f.txt");
 }
 
-TEST(FileSystem, ListingSkipsUnconvertibleNamesAndReportsKindAndTime)
+// The engine's name of a name of the system's.
+std::string EngineName(const std::string& name)
+{
+    std::string engine;
+    EXPECT_TRUE(platform::ToEnginePath(name, engine)) << name;
+    return engine;
+}
+
+TEST(FileSystem, FolderNamedInShiftJisBytesIsReachedByItsOwnBytes)
+{
+    TempFolder folder;
+    const std::string game = "g_\x90\xAF\x8C\xA9";  // not UTF-8
+    fs::create_directories(folder.Utf8(game + "/save"));
+    std::string engine;
+    ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(game), engine));
+    EXPECT_EQ(Translated(engine), folder.Utf8(game));
+    EXPECT_EQ(platform::GetPathKind(engine), platform::PathKind::Directory);
+
+    ASSERT_TRUE(platform::WriteWholeFile(engine + "\\save\\a.tmp", "slot", 4));
+    ASSERT_TRUE(platform::MovePath(engine + "\\SAVE\\a.tmp", engine + "\\save\\save000.sav"));
+    EXPECT_EQ(folder.ReadUtf8(game + "/save/save000.sav"), "slot");
+    platform::File file;
+    ASSERT_TRUE(file.Open(engine + "\\save\\save000.sav", platform::File::Mode::Read));
+    EXPECT_EQ(file.GetSize(), 4);
+    file.Abandon();
+    ASSERT_TRUE(platform::MakeDirectory(engine + "\\made"));
+    EXPECT_TRUE(fs::is_directory(folder.Utf8(game + "/made")));
+
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(folder.Engine(), entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(folder.Engine(entries[0].name), engine);
+    // Nothing was made under another spelling of the folder.
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1);
+}
+
+// In a name that is not UTF-8, taken as Shift-JIS, a trail byte that is an ASCII letter is part of
+// its character: the case of real letters is ignored, the trail bytes must match.
+TEST(FileSystem, ShiftJisTrailBytesAreNoLettersToFold)
+{
+    TempFolder folder;
+    const std::string onDisk = "x\x83\x61";  // "x" and the character 0x83 0x61
+    folder.WriteUtf8(onDisk, "");
+    struct Case {
+        std::string name;
+        std::string disk;
+    };
+    const Case cases[] = {
+        {"X\x83\x61", onDisk},
+        {"x\x83\x41", "x\x83\x41"},  // another character: missing, so its own spelling
+        {"X\x83\x41", "X\x83\x41"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translated(folder.Engine(EngineName(c.name))), folder.Utf8(c.disk))
+            << testing::PrintToString(c.name);
+    }
+}
+
+TEST(FileSystem, ListingReportsEveryNameWithKindAndTime)
 {
     TempFolder folder;
     folder.WriteUtf8("a.txt", "");
-    folder.WriteUtf8("bad\xFF", "");  // not UTF-8: no engine name
+    folder.WriteUtf8("bad\xFF", "");  // not UTF-8: the byte travels escaped
     fs::create_directories(folder.Utf8("dir"));
     const int64_t time = int64_t{1234567890} * 1000000000 + 5000;
     ASSERT_TRUE(platform::SetModifiedTime(folder.Engine("A.TXT"), time));
@@ -150,12 +208,15 @@ TEST(FileSystem, ListingSkipsUnconvertibleNamesAndReportsKindAndTime)
     ASSERT_TRUE(platform::ListDirectory(folder.Engine(), entries));
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "a.txt");
     EXPECT_FALSE(entries[0].isDirectory);
     EXPECT_EQ(entries[0].modified, time);
-    EXPECT_EQ(entries[1].name, "dir");
-    EXPECT_TRUE(entries[1].isDirectory);
+    // U+DCFF = 56575 = 30 * 1880 + 175: F0 5E, F0 (0x80 + 175 - 63)
+    EXPECT_EQ(entries[1].name, "bad\xF0\x5E\xF0\xF0");
+    EXPECT_FALSE(entries[1].isDirectory);
+    EXPECT_EQ(entries[2].name, "dir");
+    EXPECT_TRUE(entries[2].isDirectory);
     EXPECT_FALSE(platform::ListDirectory(folder.Engine("missing"), entries));
     EXPECT_TRUE(entries.empty());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -85,6 +86,88 @@ TEST(Codepage, RefusesWhatHasNoCounterpart)
     };
     for (const char* text : badUtf8) {
         EXPECT_FALSE(platform::Utf8ToCp932(text, out)) << testing::PrintToString(text);
+    }
+}
+
+// U+DC00 + byte: 0xDC90 = 56464 = 30 * 1880 + 64 -> F0, trail 0x40 + 30; F0, trail 0x80 + (64 - 63)
+constexpr const char* kEscaped90 = "\xF0\x5E\xF0\x81";
+
+TEST(Codepage, NamesThatAreNotUtf8KeepTheirBytes)
+{
+    struct NameCase {
+        std::string name;
+        std::string cp932;
+    };
+    const NameCase cases[] = {
+        {"g_\x90", std::string("g_") + kEscaped90},
+        {"", ""},
+        {"save", "save"},
+        {"josé", "jos\xF0\x40\xF1\x6D"},  // UTF-8 as Utf8ToCp932 has it
+        // A Shift-JIS folder name, a Latin-1 one, UTF-8 cut short, an encoded surrogate, UTF-8
+        // beside stray bytes, and every byte that cannot begin UTF-8.
+        {"g_\x90\xAF\x8C\xA9", ""},
+        {"caf\xE9", ""},
+        {"a\xC3", ""},
+        {"\xED\xA0\x80", ""},
+        {"\xE6\x98\x9F\x90\xAF\xE3\x81", ""},
+        {"\x80\xBF\xC0\xC1\xF5\xFE\xFF", ""},
+    };
+    for (const NameCase& c : cases) {
+        std::string cp932;
+        platform::NameToCp932(c.name, cp932);
+        if (!c.cp932.empty() || c.name.empty()) {
+            EXPECT_EQ(cp932, c.cp932) << testing::PrintToString(c.name);
+        }
+        std::string back;
+        ASSERT_TRUE(platform::Cp932ToName(cp932, back)) << testing::PrintToString(c.name);
+        EXPECT_EQ(back, c.name);
+        // The CP932 form is an engine path's component: only the name's own backslashes in it.
+        EXPECT_EQ(std::count(cp932.begin(), cp932.end(), '\\'), std::count(c.name.begin(), c.name.end(), '\\'));
+    }
+}
+
+TEST(Codepage, EscapedBytesThatWouldNameAnotherFileAreRefused)
+{
+    // U+DCC3 and U+DCA9 are the escapes of C3 and A9, which together are the UTF-8 of "é":
+    // 56515 = 30 * 1880 + 115; 56489 = 30 * 1880 + 89.
+    const std::string c3 = "\xF0\x5E\xF0\xB4";
+    const std::string a9 = "\xF0\x5E\xF0\x9A";
+    std::string out;
+    ASSERT_TRUE(platform::Cp932ToName(c3, out));
+    EXPECT_EQ(out, "\xC3");
+    EXPECT_FALSE(platform::Cp932ToName(c3 + a9, out));
+    // Beside a character, an escaped lead byte joins nothing: a character's UTF-8 begins with a
+    // lead byte of its own.
+    ASSERT_TRUE(platform::Cp932ToName(c3 + "\x90\xAF", out));
+    EXPECT_EQ(out, "\xC3\xE6\x98\x9F");
+    // A character with two CP932 codes (0xED40 and 0xFA5C are both U+7E8A) beside an escaped
+    // byte: its name is that of the code CP932 gives back, and both codes reach it.
+    ASSERT_TRUE(platform::Cp932ToName(std::string("\xED\x40") + kEscaped90, out));
+    EXPECT_EQ(out, "\xE7\xBA\x8A\x90");
+    // U+DC41 would stand for 'A', which is always valid by itself: 56385 = 29 * 1880 + 1865.
+    EXPECT_FALSE(platform::Cp932ToName("\xF0\x5D\xF9\xA6", out));
+    // Texts are not names: the escape of a byte is no character.
+    EXPECT_FALSE(platform::Cp932ToUtf8(c3, out));
+}
+
+TEST(Codepage, NamesAreShownAsShiftJisWhereTheyAreNotUtf8)
+{
+    struct Shown {
+        const char* name;
+        const char* cp932;
+    };
+    const Shown cases[] = {
+        {"/home/u/g_\x90\xAF\x8C\xA9/save", "/home/u/g_\x90\xAF\x8C\xA9/save"},
+        // UTF-8 parts beside it stay UTF-8.
+        {"/home/\xE6\x98\x9F/g_\x90\xAF", "/home/\x90\xAF/g_\x90\xAF"},
+        {"/h/\x83\x5C\x83\x74\x83\x67", "/h/\x83\x5C\x83\x74\x83\x67"},
+        // A lead byte without its trail, and bytes that are no CP932 character.
+        {"caf\xE9", "caf?"},
+        {"a\xFF\xB1", "a?\xB1"},
+        {"\xF0\x40x", "?@x"},  // the user-defined area holds only escapes
+    };
+    for (const Shown& c : cases) {
+        EXPECT_EQ(platform::ShownName(c.name), c.cp932) << testing::PrintToString(std::string(c.name));
     }
 }
 
