@@ -1,6 +1,7 @@
 #include "platform/files/key_store.h"
 
 #include "platform/files/file_system.h"
+#include "platform/files/program_location.h"
 #include "platform/system/display_adapters.h"
 #include "platform/system/system_facts.h"
 #include "platform/text/cp932_bytes.h"
@@ -285,12 +286,8 @@ std::vector<std::string> ListInstallerFolders(const std::vector<std::string>& ap
 std::vector<std::string> GetApplicationFolders()
 {
     std::vector<std::string> folders;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (dataHome && dataHome[0] == '/') {
-        folders.push_back(std::string(dataHome) + "/applications");
-    } else if (home && home[0] == '/') {
-        folders.push_back(std::string(home) + "/.local/share/applications");
+    if (std::string dataHome = GetUserDataHome(); !dataHome.empty()) {
+        folders.push_back(dataHome + "/applications");
     }
     const char* dataDirs = std::getenv("XDG_DATA_DIRS");
     std::string dirs = dataDirs && dataDirs[0] ? dataDirs : "/usr/local/share:/usr/share";

@@ -30,11 +30,11 @@ bool QueryKeyValue(KeyHandle key, std::string_view name, std::string& bytes);
 bool EnumSubKey(KeyHandle key, uint32_t index, std::string& name);
 bool EnumValueName(KeyHandle key, uint32_t index, std::string& name);
 
-// The folders desktop entries start their programs in (UTF-8), in the order found: the files
+// The folders desktop entries start their programs in (the system's bytes), in the order found: the files
 // of each folder in byte order of their names; each entry's Path=, else the folder of its
 // Exec= program when that is an absolute path. Each folder once.
 std::vector<std::string> ListInstallerFolders(const std::vector<std::string>& applicationFolders);
-// $XDG_DATA_HOME/applications (or ~/.local/share/applications), then each folder of
+// GetUserDataHome()/applications, then each folder of
 // $XDG_DATA_DIRS (or /usr/local/share:/usr/share) with /applications.
 std::vector<std::string> GetApplicationFolders();
 

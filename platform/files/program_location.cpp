@@ -2,12 +2,15 @@
 
 #include "platform/files/file_system.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -85,17 +88,30 @@ std::string GetProgramPath()
     return std::string(buffer, static_cast<size_t>(length));
 }
 
+std::string GetHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') {
+        return home;
+    }
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return found && found->pw_dir && found->pw_dir[0] == '/' ? std::string(found->pw_dir) : std::string();
+}
+
 std::string GetUserDataHome()
 {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && data[0] == '/') {
         return data;
     }
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') {
-        return std::string(home) + "/.local/share";
-    }
-    return {};
+    std::string home = GetHomeFolder();
+    return home.empty() ? home : home + "/.local/share";
 }
 
 bool IsWritableDirectory(std::string_view enginePath)

@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-// Where the running program lives and where a user's own files go. Paths here are UTF-8.
+// Where the running program lives and where a user's own files go. Paths here are the system's
+// bytes (UTF-8 or not).
 namespace platform {
 
 // Records the program's argv[0] and the current folder; main calls it before anything asks for
@@ -14,7 +15,11 @@ void SetProgramArgument(const char* argv0);
 // (no '/' in argv[0]), or no recorded argument, gives /proc/self/exe instead. "" when unknown.
 std::string GetProgramPath();
 
-// $XDG_DATA_HOME when it is absolute, else $HOME/.local/share; "" when neither is known.
+// $HOME when it is absolute, else the account's home folder from the password database; "" when
+// neither is known.
+std::string GetHomeFolder();
+
+// $XDG_DATA_HOME when it is absolute, else GetHomeFolder()/.local/share; "" when neither is known.
 std::string GetUserDataHome();
 
 // Whether the current user may create and remove entries in an existing folder.
