@@ -153,7 +153,14 @@ bool FinishInterruptedUpdate(cUpdater& updater)
     }
     BuildPaths(updater);
     const std::string journal = JoinPath(updater.installFolder, kJournalName);
-    bool finished = platform::StagedCopy::FinishCommit(journal);
+    bool ignored = false;
+    bool finished =
+        platform::StagedCopy::FinishCommit(journal, {updater.targetExecutable, updater.targetData}, ignored);
+    if (ignored) {
+        Tell("the update journal " + GetShownPath(journal) +
+             " names files other than the game's program and data file, or is no journal of this program: "
+             "what it names is left alone");
+    }
     // While the journal stands, the copies it names wait there for the next try.
     if (!FileExists(journal)) {
         for (const std::string& target : {updater.targetExecutable, updater.targetData}) {

@@ -54,7 +54,9 @@ platform::CommitOutcome InstallNewFiles(cUpdater& updater);
 platform::CommitOutcome ApplyUpdate(cUpdater& updater);
 
 // What an update stopped part-way (a crash, a kill) left in the install folder: the copies of one
-// stopped between its renames are put in place, and copies never put in place are removed. False
-// when there is no install folder or copies the journal names could not be put in place: those
-// copies and the journal stay for the next start.
+// stopped between its renames are put in place, and copies never put in place are removed. The
+// journal is followed only for the program and the data file of this install folder; anything
+// else it names is left alone, said on standard error, and the journal goes. False when there is
+// no install folder, when the journal named anything else, or when copies it names could not be
+// put in place: those copies and the journal stay for the next start.
 bool FinishInterruptedUpdate(cUpdater& updater);

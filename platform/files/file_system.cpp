@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -853,49 +854,56 @@ CommitOutcome StagedCopy::CommitTogether(std::initializer_list<StagedCopy*> copi
     return CommitOutcome::Unfinished;
 }
 
-bool StagedCopy::FinishCommit(std::string_view journalPath)
+bool StagedCopy::FinishCommit(std::string_view journalPath, std::initializer_list<std::string_view> targets,
+                              bool& ignored)
 {
+    ignored = false;
     // A journal names a few paths; anything larger is no journal of CommitTogether.
     constexpr off_t kMostJournalBytes = 64 * 1024;
     std::string journal;
     if (journalPath.empty() || !Translate(journalPath, journal)) {
         return false;
     }
-    int fd = open(journal.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT;
+    std::vector<std::string> known;
+    for (std::string_view target : targets) {
+        if (std::string path; !target.empty() && Translate(target, path)) {
+            known.push_back(std::move(path));
+        }
     }
     struct stat info;
+    int fd = OpenRegularFile(journal, O_RDONLY, &info);
+    if (fd < 0) {
+        return stat(journal.c_str(), &info) != 0 && errno == ENOENT;
+    }
     std::string pairs;
-    bool readable = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMostJournalBytes;
+    bool readable = info.st_size <= kMostJournalBytes;
     if (readable) {
         pairs.resize(size_t(info.st_size));
         readable = read(fd, pairs.data(), pairs.size()) == ssize_t(pairs.size());
     }
     close(fd);
-    bool finished = readable;
+    ignored = !readable;
     bool retry = false;
     for (size_t at = 0; readable && at < pairs.size();) {
         size_t end = pairs.find('\0', at);
         size_t next = end == std::string::npos ? end : pairs.find('\0', end + 1);
         if (next == std::string::npos) {
-            finished = false;
+            ignored = true;
             break;
         }
         std::string temporary = pairs.substr(at, end - at);
         std::string target = pairs.substr(end + 1, next - end - 1);
         at = next + 1;
-        // Only a staged copy is renamed, and only over a file beside it.
+        // Only a staged copy is renamed, only over a file beside it, and only over a known target.
         size_t slash = temporary.find_last_of('/');
         std::string_view name = std::string_view(temporary).substr(slash == std::string::npos ? 0 : slash + 1);
         if (slash == std::string::npos || !HasTemporaryForm(name, kStagedPrefix) ||
-            ParentOf(target) != ParentOf(temporary)) {
-            finished = false;
+            ParentOf(target) != ParentOf(temporary) || std::find(known.begin(), known.end(), target) == known.end()) {
+            ignored = true;
             continue;
         }
         struct stat copy;
         if (lstat(temporary.c_str(), &copy) == 0 && S_ISREG(copy.st_mode) && !RenameInPlace(temporary, target)) {
-            finished = false;
             retry = true;
         }
     }
@@ -905,7 +913,7 @@ bool StagedCopy::FinishCommit(std::string_view journalPath)
         unlink(journal.c_str());
         ForgetParentOf(journal);
     }
-    return finished;
+    return !ignored && !retry;
 }
 
 bool CopyOver(std::string_view fromPath, std::string_view toPath)

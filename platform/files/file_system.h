@@ -154,9 +154,14 @@ public:
     // the copies still to come, for FinishCommit. Every copy is released afterwards.
     static CommitOutcome CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal);
     // Puts in place every copy a journal left by CommitTogether names that is still there, then
-    // removes the journal. True when there was no journal, or every copy it named stands now. A
-    // copy that cannot be renamed stays, and so does the journal, for the next call.
-    static bool FinishCommit(std::string_view journal);
+    // removes the journal. Only an entry whose target is one of targets, with its copy a staged
+    // copy beside it, is followed: a journal is any file at that path, and whatever else it holds
+    // is ignored, which ignored tells. True when there was no journal, or every copy it named
+    // stands now. A copy that cannot be renamed stays, and so does the journal, for the next call.
+    // Anything but a regular file at the journal's path is no journal: it is neither opened nor
+    // removed (false).
+    static bool FinishCommit(std::string_view journal, std::initializer_list<std::string_view> targets,
+                             bool& ignored);
 
 private:
     std::string temporary;  // UTF-8 paths

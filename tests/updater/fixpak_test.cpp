@@ -311,6 +311,31 @@ TEST_P(FixpakBadProgram, IsRefusedAndTheInstalledGameStaysAsItWas)
 INSTANTIATE_TEST_SUITE_P(Sources, FixpakBadProgram, ::testing::ValuesIn(kBadPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A journal that names files outside the install folder, as one written by hand may: the start
+// follows none of it, removes it and says so once.
+TEST_F(Fixpak, JournalNamingFilesOutsideIsNotFollowed)
+{
+    UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
+    fs::create_directories(root.Utf8("outside"));
+    root.WriteUtf8("outside/f", "a file of someone else's");
+    const std::string copy = root.Utf8("outside/.vvstage0123456789abcdef.tmp");
+    root.WriteUtf8("outside/.vvstage0123456789abcdef.tmp", "bytes put there by hand");
+    std::string journal = copy + '\0' + root.Utf8("outside/f") + '\0';
+    root.WriteUtf8(game.install + "/.vvupdate.journal", journal);
+
+    ASSERT_EQ(Run(ReportScript()), 0);
+    EXPECT_EQ(root.ReadUtf8("outside/f"), "a file of someone else's");
+    EXPECT_EQ(root.ReadUtf8("outside/.vvstage0123456789abcdef.tmp"), "bytes put there by hand");
+    EXPECT_EQ(SortedNames(root.Utf8(game.install)), (std::vector<std::string>{"VeskVosk", "data"}));
+    EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.00", "old program"));
+    const std::string said = Said();
+    const std::string line = "the update journal " + root.Utf8(game.install + "/.vvupdate.journal") + " names files";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << said;
+    // The report is written as on any start.
+    EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
+}
+
 // A second copy started while the first has the install folder leaves it alone: the copy the
 // first may be writing there is not taken for a killed update's leftover. It says so, and ends.
 TEST_F(Fixpak, SecondCopyLeavesTheFolderToTheFirst)

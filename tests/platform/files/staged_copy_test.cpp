@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,19 +174,28 @@ TEST_F(StagedCopy, CopyOverTakesOnlyRegularFiles)
     EXPECT_TRUE(fs::is_empty(folder.Utf8("dir")));
 }
 
-// A journal is taken at its word only for staged copies beside their targets (pairs of paths,
-// each ended by a NUL): anything else it names is left alone, and the journal goes either way.
-TEST_F(StagedCopy, FinishCommitRenamesOnlyStagedCopiesBesideTheirTargets)
+// A journal is taken at its word only for staged copies beside the targets it is given (pairs of
+// paths, each ended by a NUL): anything else it names is left alone, and the journal goes either
+// way.
+TEST_F(StagedCopy, FinishCommitRenamesOnlyStagedCopiesBesideTheGivenTargets)
 {
-    EXPECT_TRUE(platform::StagedCopy::FinishCommit(folder.Engine("journal")));  // none: nothing to do
+    const std::string old = folder.Engine("old");
+    const std::string fresh = folder.Engine("fresh");
+    bool ignored = true;
+    EXPECT_TRUE(platform::StagedCopy::FinishCommit(folder.Engine("journal"), {old, fresh}, ignored));  // none
+    EXPECT_FALSE(ignored);
     fs::create_directories(folder.Utf8("other"));
     const std::string staged = folder.Utf8(".vvstage0123456789abcdef.tmp");
     const std::string elsewhere = folder.Utf8("other/.vvstagefedcba9876543210.tmp");
+    const std::string outside = folder.Utf8("other/.vvstage1111111111111111.tmp");
     folder.WriteUtf8(".vvstage0123456789abcdef.tmp", "staged bytes");
     folder.WriteUtf8("other/.vvstagefedcba9876543210.tmp", "staged elsewhere");
+    folder.WriteUtf8("other/.vvstage1111111111111111.tmp", "staged outside");
+    folder.WriteUtf8("other/file", "a file outside");
     const std::string pairs[][2] = {
         {folder.Utf8("new"), folder.Utf8("old")},  // not a staged copy
         {elsewhere, folder.Utf8("old")},           // not beside its target
+        {outside, folder.Utf8("other/file")},      // beside a target it was not given
         {staged, folder.Utf8("fresh")},
     };
     std::string journal;
@@ -193,12 +203,32 @@ TEST_F(StagedCopy, FinishCommitRenamesOnlyStagedCopiesBesideTheirTargets)
         journal += from + '\0' + to + '\0';
     }
     folder.WriteUtf8("journal", journal);
-    EXPECT_FALSE(platform::StagedCopy::FinishCommit(folder.Engine("journal")));
+    EXPECT_FALSE(platform::StagedCopy::FinishCommit(folder.Engine("journal"), {old, fresh}, ignored));
+    EXPECT_TRUE(ignored);
     EXPECT_EQ(folder.ReadUtf8("old"), "old bytes");
     EXPECT_EQ(folder.ReadUtf8("new"), "new bytes");
     EXPECT_EQ(folder.ReadUtf8("fresh"), "staged bytes");
+    EXPECT_EQ(folder.ReadUtf8("other/file"), "a file outside");
     EXPECT_TRUE(fs::exists(elsewhere));
+    EXPECT_TRUE(fs::exists(outside));
     EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"fresh", "new", "old", "other"}));
+}
+
+// A pipe at the journal's path is no journal: it is not even opened, which would wake a writer
+// waiting on it, and it stays. The kernel's notice of every open of the pipe tells.
+TEST_F(StagedCopy, FinishCommitLeavesAPipeAtTheJournalsPathUnopened)
+{
+    ASSERT_EQ(mkfifo(folder.Utf8("journal").c_str(), 0600), 0);
+    int opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(opens, 0);
+    ASSERT_GE(inotify_add_watch(opens, folder.Utf8("journal").c_str(), IN_OPEN), 0);
+    bool ignored = true;
+    EXPECT_FALSE(platform::StagedCopy::FinishCommit(folder.Engine("journal"), {folder.Engine("old")}, ignored));
+    EXPECT_FALSE(ignored);
+    alignas(inotify_event) char events[4096];
+    EXPECT_EQ(read(opens, events, sizeof events), -1) << "the pipe was opened";
+    close(opens);
+    EXPECT_TRUE(fs::is_fifo(folder.Utf8("journal")));
 }
 
 // Only files of the exact temporary forms go: of one kind alone, or of both.
