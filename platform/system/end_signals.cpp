@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
@@ -27,11 +28,19 @@ constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // The handler only writes a byte here; the main thread reads it from its event loop.
 int signalPipe[2] = {-1, -1};
 
-// How many end signals have come, and the first of them. Lock-free, so that handlers running at
-// once on two threads count both.
-std::atomic<int> signalsCaught{0};
+// When the first end signal came (monotonic nanoseconds, 0 before it), and which it was.
+// Lock-free, so that handlers running at once on two threads never both take theirs for the first.
+std::atomic<int64_t> firstSignalAt{0};
 std::atomic<int> firstSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+int64_t MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Never 0, which stands for no signal yet.
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec + 1;
+}
 
 // The handler posts the first signal's arrival, the main thread that it took the signal up; the
 // watchdog waits on both. Never destroyed: the watchdog may still wait as the process exits.
@@ -59,10 +68,16 @@ sem_t signalTakenUp;
 
 void OnEndSignal(int number)
 {
-    if (signalsCaught.fetch_add(1) > 0) {
-        EndBySignal(number);
-    }
     const int saved = errno;
+    const int64_t now = MonotonicNanoseconds();
+    int64_t first = 0;
+    if (!firstSignalAt.compare_exchange_strong(first, now)) {
+        if (now - first >= kEndSignalsTogetherMs * int64_t{1000000}) {
+            EndBySignal(number);
+        }
+        errno = saved;
+        return;
+    }
     firstSignal.store(number);
     const char byte = 1;
     [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);

@@ -6,18 +6,24 @@
 // window is posted kWmEndSession with wparam 1 (the quit message is posted when there is none),
 // so the program ends through its own message loop and its normal shut-down.
 //
-// The main thread takes a signal up from its event loop. When it has not done so within
-// kEndSignalGraceSeconds of the first signal (a call that does not return holds it), or when a
-// second signal comes, the process ends at once as that signal's default action ends it. Every
-// file the program writes is written beside its target and renamed over it, so such an end loses
-// no more than a kill would. Once the main thread has taken the first signal up, its shut-down is
-// its own: only a second signal cuts it short.
+// Signals that come together are one request: a shutdown or a logout sends SIGHUP right after
+// SIGTERM, and a closed terminal two SIGHUPs. The main thread takes the request up from its event
+// loop. When it has not done so within kEndSignalGraceSeconds (a call that does not return holds
+// it), or when another signal comes kEndSignalsTogetherMs or more after the first (a person
+// pressing Control+C again), the process ends at once as that signal's default action ends it.
+// Every file the program writes is written beside its target and renamed over it, so such an end
+// loses no more than a kill would. Once the main thread has taken the request up, its shut-down is
+// its own: only a later signal cuts it short.
 namespace platform {
 
 // A main thread at work (reading a pack, starting a movie, a frame of a build with sanitizers on a
 // loaded machine) takes a signal up well within this; a person who pressed Control+C does not take
 // the signal for lost, and a session manager waits longer before it kills.
 inline constexpr int kEndSignalGraceSeconds = 5;
+
+// Signals sent by one event come within milliseconds of each other; a person's second Control+C
+// comes later.
+inline constexpr int kEndSignalsTogetherMs = 1000;
 
 // Main thread, once the application has started; false when the handlers cannot be installed.
 bool CatchEndSignals();

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <csignal>
+#include <fstream>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -55,6 +59,13 @@ std::string DeclineTheCloseThenMarkTheLoop(const GameFolder& folder)
 
 class EndSignal : public testing::TestWithParam<int> {};
 
+// What a quit writes in a game that ran kWaitingScript up to its wait.
+void ExpectWhatAQuitWrites(const GameFolder& folder)
+{
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+}
+
 // A logout, a shutdown, Control+C or a closed terminal end the program as a confirmed quit does:
 // no question, the wait leaves, the script stops and the read-text record is written.
 TEST_P(EndSignal, EndsTheRunAsAQuitDoes)
@@ -65,11 +76,60 @@ TEST_P(EndSignal, EndsTheRunAsAQuitDoes)
     run.Signal(GetParam());
     EXPECT_EQ(run.Wait(), 0);
     EXPECT_FALSE(folder.Exists("boxes.txt"));
-    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
-    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+    ExpectWhatAQuitWrites(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, EndSignal, testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// Two signals sent by one event.
+struct SignalPair {
+    const char* name;
+    int first;
+    int second;
+};
+
+void PrintTo(const SignalPair& pair, std::ostream* out)
+{
+    *out << pair.name;
+}
+
+// Whether a signal sent to the process waits for one of its threads to take it: the same signal
+// sent meanwhile counts once.
+bool IsPending(pid_t process, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("ShdPnd:", 0) == 0) {
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
+
+class EndSignalsTogether : public testing::TestWithParam<SignalPair> {};
+
+// A shutdown or a logout sends SIGHUP right after SIGTERM; as a terminal closes, its shell
+// forwards a SIGHUP, and the kernel sends another once the shell has gone. One request to quit,
+// which ends the run as a single signal does. The second is sent once the first has been taken,
+// so that two of a kind are two.
+TEST_P(EndSignalsTogether, AreOneRequestToQuit)
+{
+    const SignalPair& pair = GetParam();
+    GameFolder folder(CountingGame(kWaitingScript));
+    GameProcess run(folder, WaitThenMark(folder));
+    ASSERT_TRUE(WaitForContent(folder, "waiting", ""));
+    run.Signal(pair.first);
+    ASSERT_TRUE(WaitUntil([&] { return !IsPending(run.ProcessId(), pair.first); }));
+    run.Signal(pair.second);
+    EXPECT_EQ(run.Wait(), 0);
+    ExpectWhatAQuitWrites(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, EndSignalsTogether,
+                         testing::Values(SignalPair{"Logout", SIGTERM, SIGHUP},
+                                         SignalPair{"ClosedTerminal", SIGHUP, SIGHUP}),
+                         [](const testing::TestParamInfo<SignalPair>& info) { return std::string(info.param.name); });
 
 // A signal while the close confirmation is open: the question goes away unanswered and the
 // program ends all the same.

@@ -1,6 +1,8 @@
 #include "platform/system/end_signals.h"
 #include "platform/windows/message_loop.h"
 
+#include "fresh_process_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -14,8 +16,15 @@
 namespace {
 
 // Longer than any case lasts while the end signals work: a process still alive then ends with
-// status 0, which no case expects.
+// kSurvived, which no case expects.
 constexpr int kBoundSeconds = 60;
+constexpr int kSurvived = 7;
+
+// Later than kEndSignalsTogetherMs after the first signal, and well before the main thread's time
+// to take it up is over.
+constexpr int kLaterSeconds = 2;
+static_assert(1000 * kLaterSeconds > platform::kEndSignalsTogetherMs &&
+              kLaterSeconds < platform::kEndSignalGraceSeconds);
 
 // Holds the calling thread as a call that does not return would; the signals it handles do not
 // cut the hold short.
@@ -31,10 +40,13 @@ void Hold(int seconds)
 struct EndCase {
     const char* name;
     int first;
-    // Whether the main thread runs its message loop, and so acts on the first signal; its
-    // shut-down then takes longer than the main thread is given to act.
-    bool acts;
     int second;  // 0: none
+    // Whether the second comes with the first, as one event sends them, or kLaterSeconds after
+    // the first or after the main thread took the first up.
+    bool together;
+    // Whether the main thread runs its message loop, and so takes the first signal up; its
+    // shut-down then takes longer than the main thread is given to take a signal up.
+    bool acts;
     std::function<bool(int)> status;
 };
 
@@ -43,45 +55,44 @@ void PrintTo(const EndCase& c, std::ostream* out)
     *out << c.name;
 }
 
-// The handlers and their watchdog stay for the life of the process, so each case runs in a
-// process of its own, started afresh rather than forked from this one.
-class EndSignals : public testing::TestWithParam<EndCase> {
-protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    void TearDown() override { GTEST_FLAG_SET(death_test_style, style); }
+// The handlers and their watchdogs stay for the life of the process, so each case runs in a
+// process of its own.
+class EndSignals : public FreshProcessTest, public testing::WithParamInterface<EndCase> {};
 
-private:
-    std::string style = GTEST_FLAG_GET(death_test_style);
-};
-
-// The first signal, taken up by the message loop when the case acts on it, then the second. A
-// process that acted on the first and has no second ends by itself; the others never do within
-// the bound.
+// The signals, the first taken up by the message loop when the case acts on it. A signal the main
+// thread sends its process reaches the main thread's handler before kill returns, so a second of
+// the same kind is not merged into the first. A process that took the signal up and has no later
+// one ends by itself; the others never do within the bound.
 [[noreturn]] void SignalAndHold(const EndCase& c)
 {
     if (!platform::CatchEndSignals()) {
         _exit(2);
     }
     kill(getpid(), c.first);
+    if (c.second != 0 && c.together) {
+        kill(getpid(), c.second);
+    }
     if (c.acts) {
         platform::Message message;
         while (platform::GetMessage(message)) {
             platform::DispatchMessage(message);
         }
-        Hold(2 * platform::kEndSignalGraceSeconds);
     }
-    if (c.second != 0) {
+    if (c.second != 0 && !c.together) {
+        Hold(kLaterSeconds);
         kill(getpid(), c.second);
     } else if (c.acts) {
+        Hold(2 * platform::kEndSignalGraceSeconds);
         _exit(0);
     }
     Hold(kBoundSeconds);
-    _exit(0);
+    _exit(kSurvived);
 }
 
 // A main thread held when the first signal comes ends the process by that signal once its time to
-// act is over; a second signal ends it at once, by the second, whether or not the main thread
-// acted on the first. A main thread that acted ends as it chooses, however long that takes.
+// take it up is over; a signal that came with the first changes nothing, and one that comes later
+// ends the process at once, by that signal, whether or not the main thread took the first up. A
+// main thread that took it up ends as it chooses, however long that takes.
 TEST_P(EndSignals, EndTheProcessAsTheMainThreadLetsThem)
 {
     const EndCase& c = GetParam();
@@ -90,14 +101,17 @@ TEST_P(EndSignals, EndTheProcessAsTheMainThreadLetsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Platform, EndSignals,
-    testing::Values(EndCase{"HeldTerm", SIGTERM, false, 0, testing::KilledBySignal(SIGTERM)},
-                    EndCase{"HeldInt", SIGINT, false, 0, testing::KilledBySignal(SIGINT)},
-                    EndCase{"HeldHup", SIGHUP, false, 0, testing::KilledBySignal(SIGHUP)},
-                    EndCase{"HeldTermThenInt", SIGTERM, false, SIGINT, testing::KilledBySignal(SIGINT)},
-                    EndCase{"HeldIntThenHup", SIGINT, false, SIGHUP, testing::KilledBySignal(SIGHUP)},
-                    EndCase{"HeldHupThenTerm", SIGHUP, false, SIGTERM, testing::KilledBySignal(SIGTERM)},
-                    EndCase{"ActedOnTerm", SIGTERM, true, 0, testing::ExitedWithCode(0)},
-                    EndCase{"ActedOnTermThenHup", SIGTERM, true, SIGHUP, testing::KilledBySignal(SIGHUP)}),
+    testing::Values(EndCase{"HeldTerm", SIGTERM, 0, false, false, testing::KilledBySignal(SIGTERM)},
+                    EndCase{"HeldInt", SIGINT, 0, false, false, testing::KilledBySignal(SIGINT)},
+                    EndCase{"HeldHup", SIGHUP, 0, false, false, testing::KilledBySignal(SIGHUP)},
+                    EndCase{"HeldTermWithHup", SIGTERM, SIGHUP, true, false, testing::KilledBySignal(SIGTERM)},
+                    EndCase{"HeldTermThenInt", SIGTERM, SIGINT, false, false, testing::KilledBySignal(SIGINT)},
+                    EndCase{"HeldIntThenHup", SIGINT, SIGHUP, false, false, testing::KilledBySignal(SIGHUP)},
+                    EndCase{"HeldHupThenTerm", SIGHUP, SIGTERM, false, false, testing::KilledBySignal(SIGTERM)},
+                    EndCase{"ActedOnTerm", SIGTERM, 0, false, true, testing::ExitedWithCode(0)},
+                    EndCase{"ActedOnTermWithHup", SIGTERM, SIGHUP, true, true, testing::ExitedWithCode(0)},
+                    EndCase{"ActedOnHupWithHup", SIGHUP, SIGHUP, true, true, testing::ExitedWithCode(0)},
+                    EndCase{"ActedOnTermThenHup", SIGTERM, SIGHUP, false, true, testing::KilledBySignal(SIGHUP)}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
