@@ -24,6 +24,8 @@ packages=(
   strace
   # looking at real windows: an X server with a window manager, and a Wayland compositor
   xvfb xauth openbox weston qt6-wayland
+  # a real sound server for the tests of one that stops answering
+  pulseaudio
   # the sample game's voices, spoken at build time
   espeak-ng
 )

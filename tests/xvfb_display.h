@@ -75,11 +75,22 @@ public:
     bool Missing() const { return missing; }
     const std::string& Problem() const { return problem; }
 
+    // The server stops where it is, its clients' connections open: a display that stops
+    // answering.
+    void Pause()
+    {
+        if (pid > 0) {
+            kill(pid, SIGSTOP);
+        }
+    }
+
     // Ends the server with the signal (SIGKILL: as a server that crashes), its clients cut off.
+    // A paused server takes the signal too.
     void End(int signal)
     {
         if (pid > 0) {
             kill(pid, signal);
+            kill(pid, SIGCONT);
             waitpid(pid, nullptr, 0);
             pid = 0;
         }

@@ -20,6 +20,7 @@
 #include "platform/files/program_location.h"
 #include "platform/media/media_init.h"
 #include "platform/system/end_signals.h"
+#include "platform/system/program_end.h"
 #include "platform/system/single_instance.h"
 #include "platform/windows/app.h"
 
@@ -114,6 +115,16 @@ void ShutdownProgram()
     cKernelSystem::Instance()->SaveGlobal();
 }
 
+// Written as an end begins, before any step that may wait on the sound server, the display, the
+// bus or the media framework; the shut-down writes both again once the scripts have stopped.
+void WritePlayerFiles()
+{
+    cScript::Instance()->BreakReadRuns();
+    cScript::RoomInstance()->BreakReadRuns();
+    SaveReadRecord();
+    cKernelSystem::Instance()->SaveGlobal();
+}
+
 // The entry's steps. Another running copy is brought forward instead, and this one ends before
 // it has a window or touches any file.
 int RunProgram()
@@ -131,6 +142,7 @@ int RunProgram()
         Tell("the game window could not be created");
         return EXIT_FAILURE;
     }
+    platform::SetEndWriter(WritePlayerFiles);
     if (!RunGame() && !cScript::Instance()->GetFault().empty()) {
         Tell(cScript::Instance()->GetFault());
     }
@@ -149,6 +161,9 @@ int main(int, char** argv)
     // A logout, a shutdown or Control+C ends the game as a confirmed quit does.
     platform::CatchEndSignals();
     int status = RunProgram();
+    // Begun already when the window went; the steps left may wait on the display, the sound
+    // server or the media framework.
+    platform::BeginEnd(status);
     // The window outlives the run when the script ended; it goes here, before exit processing
     // destroys the services.
     platform::ShutdownApplication();

@@ -11,10 +11,13 @@
 #include "graphics/screen.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input_script/input_script.h"
+#include "platform/system/program_end.h"
 #include "platform/system/single_instance.h"
 #include "platform/windows/full_screen.h"
 #include "platform/windows/menu.h"
 #include "platform/windows/message_loop.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -121,6 +124,9 @@ protected:
             cDirectSound::Instance().Open(hwnd);
             return 0;
         case platform::kWmDestroy:
+            // The run ends with the window: what the player keeps is written before the display
+            // and the sound device, either of which may stop answering, are let go.
+            platform::BeginEnd(EXIT_SUCCESS);
             LeaveFullScreenDisplay(hwnd);
             cDirectSound::Instance().Close(hwnd);
             platform::StopListening(cSystem::Instance().GetProductID());

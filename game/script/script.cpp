@@ -103,6 +103,14 @@ public:
         }
     }
 
+    void BreakReadRuns() override
+    {
+        current.BreakReadRun();
+        for (cScriptData& caller : stack) {
+            caller.BreakReadRun();
+        }
+    }
+
     void Serialize(cSave& node, bool loading) override
     {
         if (loading) {

@@ -18,6 +18,10 @@ public:
     virtual void Stop() = 0;
     // Executes one line; false when the script has ended or the line failed.
     virtual bool Step() = 0;
+    // Merges the read runs of the open files, the current one and its callers, into the record's
+    // map, as a jump would: for an end that writes the record before the script stops. The script
+    // goes on where it was.
+    virtual void BreakReadRuns() = 0;
     // Exchanges the position with a slot's "Script" node.
     virtual void Serialize(cSave& node, bool loading) = 0;
     // Whether a game restored from a slot saved now begins by showing the message again: the

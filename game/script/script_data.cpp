@@ -106,6 +106,11 @@ void cScriptData::Advance()
     }
 }
 
+void cScriptData::BreakReadRun()
+{
+    m_impl->log.Break();
+}
+
 bool cScriptData::IsLineRead() const
 {
     return m_impl->log.IsRead(m_impl->line);

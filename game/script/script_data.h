@@ -33,6 +33,8 @@ public:
     // returns to its caller first; false at the end of the file.
     bool ReadLine(std::string& line);
     void Advance();
+    // Merges the read run open in this file into the record's map, as a jump would.
+    void BreakReadRun();
     // Whether the current line was read in an earlier pass.
     bool IsLineRead() const;
     // The same for the line before the current one: the last line of a message that ends its

@@ -1,5 +1,6 @@
 #include "platform/system/end_signals.h"
 
+#include "platform/system/program_end.h"
 #include "platform/windows/app.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/window_host.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
@@ -126,6 +128,7 @@ void EndSession()
     while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
     }
     sem_post(&signalTakenUp);
+    BeginEnd(EXIT_SUCCESS);
     DismissOpenDialogs();
     bool posted = false;
     for (WindowId window : ListTopLevelWindows()) {

@@ -8,12 +8,12 @@
 //
 // Signals that come together are one request: a shutdown or a logout sends SIGHUP right after
 // SIGTERM, and a closed terminal two SIGHUPs. The main thread takes the request up from its event
-// loop. When it has not done so within kEndSignalGraceSeconds (a call that does not return holds
-// it), or when another signal comes kEndSignalsTogetherMs or more after the first (a person
+// loop, which begins the program's end (see program_end.h): from then on the end is bounded. When
+// the main thread has not taken it up within kEndSignalGraceSeconds (a call that does not return
+// holds it), or when another signal comes kEndSignalsTogetherMs or more after the first (a person
 // pressing Control+C again), the process ends at once as that signal's default action ends it.
 // Every file the program writes is written beside its target and renamed over it, so such an end
-// loses no more than a kill would. Once the main thread has taken the request up, its shut-down is
-// its own: only a later signal cuts it short.
+// loses no more than a kill would.
 namespace platform {
 
 // A main thread at work (reading a pack, starting a movie, a frame of a build with sanitizers on a

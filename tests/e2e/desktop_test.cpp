@@ -1,9 +1,11 @@
 // The program among the desktop's other windows and the system: the keyboard after a trip to
-// full screen and back, the system's requests to end it, and a script that runs without ever
-// waiting for the player.
+// full screen and back, the system's requests to end it, a script that runs without ever waiting
+// for the player, and an end that the sound server or the display no longer answers.
 #include "e2e/counting_game.h"
 #include "e2e/game_process.h"
 #include "e2e/records.h"
+#include "e2e/virtual_display.h"
+#include "sound_server.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,78 @@ TEST(Desktop, EndSignalWritesTheGlobalsOfAScriptThatNeverWaits)
         count = count << 8 | static_cast<uint8_t>(global[i]);
     }
     EXPECT_GT(count, 0);
+}
+
+// How the player or the system ends the game: the close button and "yes", or a signal.
+struct Quit {
+    const char* name;
+    int signal;  // 0: the close button
+};
+
+void PrintTo(const Quit& quit, std::ostream* out)
+{
+    *out << quit.name;
+}
+
+class StalledSoundServer : public testing::TestWithParam<Quit> {};
+
+// The sound server stops answering while the game's sound device plays through it, and closing
+// the device then waits for ever for the device's thread, which waits for the server. The files
+// are written before, and the end is over within its bound.
+TEST_P(StalledSoundServer, TheEndStillComesWithTheFilesWritten)
+{
+    const Quit& quit = GetParam();
+    SoundServer server;
+    if (server.Missing()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    ASSERT_EQ(server.Problem(), "");
+    GameFolder folder(CountingGame(kWaitingScript));
+    std::vector<std::string> settings = server.ClientSettings();
+    settings.push_back("SDL_AUDIODRIVER=pulseaudio");
+    const std::string close = "boxes " + folder.Path("boxes.txt") + "\nanswer yes\n" + WaitThenMark(folder) +
+                              "await file " + folder.Path("go") + "\n0 close\n";
+    GameProcess run(folder, quit.signal ? WaitThenMark(folder) : close, {}, settings);
+    ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << run.ErrorOutput();
+    server.Pause();
+    if (quit.signal) {
+        run.Signal(quit.signal);
+    } else {
+        folder.Write("go", "");
+    }
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    ExpectWhatAQuitWrites(folder);
+    // The sound device was had: nothing was said.
+    EXPECT_EQ(run.ErrorOutput(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, StalledSoundServer,
+                         testing::Values(Quit{"CloseAndYes", 0}, Quit{"Terminate", SIGTERM}),
+                         [](const testing::TestParamInfo<Quit>& info) { return std::string(info.param.name); });
+
+// The X server stops answering right after a logout's SIGTERM: the window system's end waits for
+// replies that never come. A script that never waits asks the display nothing between its lines,
+// so the signal is taken up; the files are written then, and the end is over within its bound.
+TEST(Desktop, EndSignalWithADisplayThatStopsAnswering)
+{
+    VirtualDisplay display;
+    if (display.Missing()) {
+        GTEST_SKIP() << display.Problem();
+    }
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    gamebuilder::Game game = CountingGame("?$count = 1\n"     // 0
+                                          "#loop\n"           // 1
+                                          "?n = n + 1\n"      // 2
+                                          ".JUMP #loop\n");   // 3
+    game.config.Set("UserFlags", "L1", "n");
+    GameFolder folder(game);
+    GameProcess run(folder, DeclineTheCloseThenMarkTheLoop(folder), {}, display.ProgramSettings(folder));
+    ASSERT_TRUE(WaitForContent(folder, "looped", "")) << run.ErrorOutput();
+    run.Signal(SIGTERM);
+    display.Pause();
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 3}}));
 }
 
 }  // namespace

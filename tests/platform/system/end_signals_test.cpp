@@ -1,4 +1,5 @@
 #include "platform/system/end_signals.h"
+#include "platform/system/program_end.h"
 #include "platform/windows/message_loop.h"
 
 #include "fresh_process_test.h"
@@ -15,16 +16,16 @@
 
 namespace {
 
-// Longer than any case lasts while the end signals work: a process still alive then ends with
-// kSurvived, which no case expects.
+// Longer than any case lasts while the end signals and the end's bound work: a process still alive
+// then ends with kSurvived, which no case expects.
 constexpr int kBoundSeconds = 60;
 constexpr int kSurvived = 7;
 
 // Later than kEndSignalsTogetherMs after the first signal, and well before the main thread's time
-// to take it up is over.
+// to take it up, or the end's bound, is over.
 constexpr int kLaterSeconds = 2;
 static_assert(1000 * kLaterSeconds > platform::kEndSignalsTogetherMs &&
-              kLaterSeconds < platform::kEndSignalGraceSeconds);
+              kLaterSeconds < platform::kEndSignalGraceSeconds && kLaterSeconds < platform::kEndBoundSeconds);
 
 // Holds the calling thread as a call that does not return would; the signals it handles do not
 // cut the hold short.
@@ -44,8 +45,8 @@ struct EndCase {
     // Whether the second comes with the first, as one event sends them, or kLaterSeconds after
     // the first or after the main thread took the first up.
     bool together;
-    // Whether the main thread runs its message loop, and so takes the first signal up; its
-    // shut-down then takes longer than the main thread is given to take a signal up.
+    // Whether the main thread runs its message loop, and so takes the first signal up, which
+    // begins the end; the end's steps then take longer than its bound.
     bool acts;
     std::function<bool(int)> status;
 };
@@ -61,8 +62,7 @@ class EndSignals : public FreshProcessTest, public testing::WithParamInterface<E
 
 // The signals, the first taken up by the message loop when the case acts on it. A signal the main
 // thread sends its process reaches the main thread's handler before kill returns, so a second of
-// the same kind is not merged into the first. A process that took the signal up and has no later
-// one ends by itself; the others never do within the bound.
+// the same kind is not merged into the first. No case's process ends by itself within the bound.
 [[noreturn]] void SignalAndHold(const EndCase& c)
 {
     if (!platform::CatchEndSignals()) {
@@ -81,9 +81,6 @@ class EndSignals : public FreshProcessTest, public testing::WithParamInterface<E
     if (c.second != 0 && !c.together) {
         Hold(kLaterSeconds);
         kill(getpid(), c.second);
-    } else if (c.acts) {
-        Hold(2 * platform::kEndSignalGraceSeconds);
-        _exit(0);
     }
     Hold(kBoundSeconds);
     _exit(kSurvived);
@@ -92,7 +89,7 @@ class EndSignals : public FreshProcessTest, public testing::WithParamInterface<E
 // A main thread held when the first signal comes ends the process by that signal once its time to
 // take it up is over; a signal that came with the first changes nothing, and one that comes later
 // ends the process at once, by that signal, whether or not the main thread took the first up. A
-// main thread that took it up ends as it chooses, however long that takes.
+// main thread that took it up began the end, which is over within its bound, with status 0.
 TEST_P(EndSignals, EndTheProcessAsTheMainThreadLetsThem)
 {
     const EndCase& c = GetParam();

@@ -1,0 +1,52 @@
+#include "platform/system/program_end.h"
+
+#include "fresh_process_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+// Far longer than the end's bound: a process still alive then ends with kSurvived, which no case
+// expects.
+constexpr int kHoldSeconds = 60;
+constexpr int kSurvived = 7;
+
+// Holds the calling thread as an end step that never returns would.
+[[noreturn]] void HoldThenSurvive()
+{
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    end.tv_sec += kHoldSeconds;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {
+    }
+    _exit(kSurvived);
+}
+
+void SayWritten()
+{
+    std::fputs("written\n", stderr);
+}
+
+// The bound and the writer live as long as the process, so each case runs in one of its own.
+class ProgramEnd : public FreshProcessTest {};
+
+// The first end writes once and sets the status: a later one, with another status, changes
+// nothing, and a step held for ever does not hold the process.
+TEST_F(ProgramEnd, FirstEndWritesOnceThenEndsWithItsStatusAtTheBound)
+{
+    EXPECT_EXIT(
+        {
+            platform::SetEndWriter(SayWritten);
+            platform::BeginEnd(3);
+            platform::BeginEnd(5);
+            HoldThenSurvive();
+        },
+        testing::ExitedWithCode(3), "^written\n$");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#pragma once
+// A PulseAudio server of a test's own, the sound server a desktop runs, playing into a null
+// output. Its socket, runtime, configuration and state all lie in a temporary folder of its own,
+// and its clients get a cookie and a configuration from there, so neither touches the user's own
+// sound setup. Pause() stops it as a server that stops answering. It runs in a process group of
+// its own, which ends with the object, paused or not, with anything the server started.
+#include "temp_folder.h"
+#include "xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+class SoundServer {
+public:
+    SoundServer()
+    {
+        const std::string server = XvfbDisplay::FindProgram("pulseaudio");
+        if (server.empty()) {
+            missing = true;
+            problem = "pulseaudio is not installed";
+            return;
+        }
+        for (const char* part : {"home", "run", "config", "state", "cache"}) {
+            std::filesystem::create_directory(folder.Utf8(part));
+        }
+        chmod(folder.Utf8("run").c_str(), 0700);
+        // A client that finds no server starts none.
+        folder.WriteUtf8("client.conf", "autospawn = no\n");
+        std::vector<std::string> variables;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string variable = *entry;
+            if (!Replaced(variable)) {
+                variables.push_back(variable);
+            }
+        }
+        // No session bus and no display: the server asks neither, nor starts a bus for a display.
+        for (const std::string& setting :
+             {"HOME=" + folder.Utf8("home"), "XDG_RUNTIME_DIR=" + folder.Utf8("run"),
+              "XDG_CONFIG_HOME=" + folder.Utf8("config"), "XDG_STATE_HOME=" + folder.Utf8("state"),
+              "XDG_CACHE_HOME=" + folder.Utf8("cache"), "PULSE_RUNTIME_PATH=" + folder.Utf8("run/pulse"),
+              "PULSE_STATE_PATH=" + folder.Utf8("state/pulse"),
+              "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Utf8("no-bus")}) {
+            variables.push_back(setting);
+        }
+        std::vector<char*> envp;
+        for (std::string& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        std::string arguments[] = {server,
+                                   "-n",
+                                   "--daemonize=no",
+                                   "--exit-idle-time=-1",
+                                   "--use-pid-file=no",
+                                   "--system=no",
+                                   "--realtime=no",
+                                   "--high-priority=no",
+                                   "--log-target=stderr",
+                                   "-L",
+                                   "module-null-sink",
+                                   "-L",
+                                   "module-native-protocol-unix socket=" + SocketPath() + " auth-anonymous=1"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        const std::string log = folder.Utf8("server.log");
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        if (posix_spawn(&pid, server.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
+            pid = 0;
+        }
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        for (int looks = 0; pid > 0 && !Answers() && looks < kStartLooks; ++looks) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = 0;
+            }
+            usleep(100000);
+        }
+        if (pid <= 0 || !Answers()) {
+            problem = "pulseaudio did not start: " + folder.ReadUtf8("server.log");
+        }
+    }
+    ~SoundServer()
+    {
+        if (pid > 0) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    bool Missing() const { return missing; }
+    // "" once the server takes connections.
+    const std::string& Problem() const { return problem; }
+
+    // "NAME=value" entries of a client's environment (GameProcess settings) that lead it here.
+    std::vector<std::string> ClientSettings() const
+    {
+        return {"PULSE_SERVER=unix:" + SocketPath(), "PULSE_COOKIE=" + folder.Utf8("cookie"),
+                "PULSE_CLIENTCONFIG=" + folder.Utf8("client.conf")};
+    }
+
+    // The server stops where it is: it takes no connection and answers nothing.
+    void Pause()
+    {
+        if (pid > 0) {
+            kill(pid, SIGSTOP);
+        }
+    }
+
+private:
+    // Looks of a tenth of a second each for the server's socket: a generous bound.
+    static constexpr int kStartLooks = 300;
+
+    static bool Replaced(const std::string& variable)
+    {
+        for (const char* name :
+             {"HOME=", "XDG_", "PULSE_", "DBUS_SESSION_BUS_ADDRESS=", "DISPLAY=", "WAYLAND_DISPLAY="}) {
+            if (variable.rfind(name, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string SocketPath() const { return folder.Utf8("pa.sock"); }
+
+    // Whether the socket takes a connection.
+    bool Answers() const
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = SocketPath();
+        if (path.size() >= sizeof address.sun_path) {
+            return false;
+        }
+        path.copy(address.sun_path, path.size());
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool connected = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0) {
+            close(fd);
+        }
+        return connected;
+    }
+
+    // Under the system's temporary folder, whose short path keeps the socket's name within its
+    // limit.
+    TempFolder folder{std::filesystem::temp_directory_path().string()};
+    pid_t pid = 0;
+    bool missing = false;
+    std::string problem;
+};
