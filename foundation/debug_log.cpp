@@ -1,5 +1,6 @@
 #include "foundation/debug_log.h"
 
+#include "foundation/path.h"
 #include "platform/system/program_line.h"
 #include "platform/text/codepage.h"
 
@@ -20,4 +21,9 @@ void Tell(const std::string& text)
         line = text;
     }
     platform::SayLine(line);
+}
+
+void TellUnwritten(const std::string& what, const std::string& path)
+{
+    Tell(what + " cannot be written to " + GetShownPath(path));
 }

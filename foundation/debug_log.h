@@ -10,3 +10,6 @@ int DebugTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // One line on standard error, the program's name, ": " and text (CP932), for a player or a game maker who
 // started the program from a terminal. Unlike the sinks above it is always on.
 void Tell(const std::string& text);
+// The line telling that a file of the player's could not be written: what it holds, and where (the
+// path as the file system spells it).
+void TellUnwritten(const std::string& what, const std::string& path);

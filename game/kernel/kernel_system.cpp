@@ -2,7 +2,6 @@
 
 #include "foundation/config.h"
 #include "foundation/debug_log.h"
-#include "foundation/path.h"
 #include "foundation/save.h"
 #include "foundation/str_to_int.h"
 #include "foundation/str_util.h"
@@ -190,7 +189,7 @@ public:
             !WriteSaveFile(path, bytes)) {
             DebugLog("エラー／グローバルデータ：書き込み失敗(%s)", path.c_str());
             if (!toldUnwritten) {
-                Tell("the global data cannot be written to " + GetShownPath(path));
+                TellUnwritten("the global data", path);
                 toldUnwritten = true;
             }
             return;

@@ -6,6 +6,7 @@
 #include "game/fresh_game_after.h"
 #include "game/kernel/save_file.h"
 #include "game/message/msg_test_support.h"
+#include "game/said_lines.h"
 #include "game/state_bytes.h"
 #include "game/test_save_folder.h"
 #include "temp_folder.h"
@@ -208,6 +209,30 @@ TEST_F(KernelSystemTest, AFailedWriteKeepsThePreviousFile)
     EXPECT_EQ(CountEntries(folder.Utf8("save")), 1);
     system->SaveGlobal();
     EXPECT_EQ(GlobalData(), "BaseData" + IntNode({{"FG010", 0}, {"UG001", 2}, {"UG007", 0}}));
+}
+
+// A failed write is told once, and told again only once a write has succeeded since: the next
+// attempts of the same failure say nothing more, and a later failure is not lost.
+TEST_F(KernelSystemTest, AFailedWriteIsToldOnceUntilAWriteSucceeds)
+{
+    const std::string path = folder.Utf8("save/global.dat");
+    const std::string told = UnwrittenLine("the global data", path);
+    const auto save = [&] { return SaidWhile([&] { system->SaveGlobal(); }); };
+    // A folder in the file's place.
+    ASSERT_TRUE(std::filesystem::create_directories(path));
+    ASSERT_TRUE(system->SetValue("$FLAG_A", 1));
+    EXPECT_EQ(save(), told);
+    EXPECT_EQ(save(), "");
+    std::filesystem::remove(path);
+    EXPECT_EQ(save(), "");
+    EXPECT_EQ(GlobalData(), "BaseData" + IntNode({{"FG010", 0}, {"UG001", 1}, {"UG007", 0}}));
+
+    std::filesystem::remove(path);
+    ASSERT_TRUE(std::filesystem::create_directories(path));
+    ASSERT_TRUE(system->SetValue("$FLAG_A", 2));
+    EXPECT_EQ(save(), told);
+    std::filesystem::remove(path);
+    EXPECT_EQ(save(), "");
 }
 
 TEST_F(KernelSystemTest, SeenMarksSetTheGlobalAndTheLocalFlag)
