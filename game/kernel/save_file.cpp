@@ -30,6 +30,19 @@ bool MakeFolderOf(const std::string& path)
     return DirectoryExists(GetDirectoryPart(path)) || MakeFileDirectory(path);
 }
 
+// A folder, a pipe or a socket at one of the places can neither move down nor be replaced: found
+// only part-way, it would leave the rotation half done, a file below it overwritten or dropped.
+bool HoldOnlyFiles(const std::vector<std::string>& places)
+{
+    for (const std::string& place : places) {
+        const platform::PathKind kind = platform::GetPathKind(place);
+        if (kind != platform::PathKind::File && kind != platform::PathKind::Missing) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string GetSaveFilePath(const std::string& name)
@@ -70,7 +83,8 @@ bool WriteRotatedSaveFile(const std::vector<std::string>& newestFirst, cStream& 
     uint32_t size = bytes.GetSize();
     std::vector<char> data(size);
     platform::StagedCopy newest;
-    if (newestFirst.empty() || !MakeFolderOf(newestFirst.front()) || !bytes.Seek(cStream::kSeekStart, 0) ||
+    if (newestFirst.empty() || !MakeFolderOf(newestFirst.front()) || !HoldOnlyFiles(newestFirst) ||
+        !bytes.Seek(cStream::kSeekStart, 0) ||
         (size != 0 && !bytes.Read(data.data(), size)) || !newest.Stage(newestFirst.front(), data.data(), size)) {
         return false;
     }

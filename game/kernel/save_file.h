@@ -21,8 +21,9 @@ bool WriteSaveFile(const std::string& path, cStream& bytes);
 // The whole of bytes as the new contents of newestFirst[0], once every older file has moved down
 // one place and the last one has been dropped (a place whose file above is missing is left
 // empty). At every moment each of the files is whole, the one it was or the one it becomes; a
-// stop part-way leaves only temporaries behind, which RemoveSaveLeftovers clears. False when the
-// new contents could not be written or a file could not move down: the files moved so far stay
+// stop part-way leaves only temporaries behind, which RemoveSaveLeftovers clears. False, with
+// nothing moved, when anything but a file stands at one of the places; false when the new
+// contents could not be written or a file could not move down: the files moved so far stay
 // moved (each file above them is still there) and the new contents are dropped.
 bool WriteRotatedSaveFile(const std::vector<std::string>& newestFirst, cStream& bytes);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,4 +120,36 @@ TEST_F(RotatedSaveFile, NewContentsThatCannotBeWrittenMoveNothing)
     }
     EXPECT_EQ(QuickSaves(), (std::vector<std::string>{"first", "second", kMissing}));
     EXPECT_EQ(SortedNames(folder.Utf8("save")), (std::vector<std::string>{"quick1.sav", "quick2.sav"}));
+}
+
+// A folder or a pipe at any place of the rotation fails it before anything moves: no older quick
+// save is overwritten or dropped for a new one that could never take its place.
+TEST_F(RotatedSaveFile, AnythingButAFileAtAPlaceMovesNothing)
+{
+    for (int place = 0; place < kQuickSaves; ++place) {
+        for (bool pipe : {false, true}) {
+            SCOPED_TRACE(Name(place) + (pipe ? " a pipe" : " a folder"));
+            std::vector<std::string> before = {"first", "second", "third"};
+            before[place] = kMissing;
+            Prepare(before);
+            const std::string blocked = folder.Utf8(Name(place));
+            if (pipe) {
+                ASSERT_EQ(mkfifo(blocked.c_str(), 0600), 0);
+            } else {
+                ASSERT_TRUE(std::filesystem::create_directory(blocked));
+            }
+            cStream bytes;
+            ASSERT_TRUE(bytes.Write("newest", 6));
+            EXPECT_FALSE(WriteRotatedSaveFile(Paths(), bytes));
+            std::filesystem::remove(blocked);
+            EXPECT_EQ(QuickSaves(), before);
+            std::vector<std::string> left;
+            for (int n = 0; n < kQuickSaves; ++n) {
+                if (n != place) {
+                    left.push_back("quick" + std::to_string(n + 1) + ".sav");
+                }
+            }
+            EXPECT_EQ(SortedNames(folder.Utf8("save")), left);
+        }
+    }
 }
