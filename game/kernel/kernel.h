@@ -28,7 +28,8 @@ public:
     virtual void MarkSeen(const char* fileName) = 0;
 
     // Slots 0 to 999 are the numbered ones; any negative slot n is quick save |n|, and saving to
-    // a negative slot makes a new quick save 1, the older ones moving down.
+    // a negative slot makes a new quick save 1, the older ones moving down. A save that cannot be
+    // written leaves the previous files as they were, shows nothing and is told on standard error.
     virtual bool Save(int slot) = 0;
     virtual bool Load(int slot) = 0;
     // The same with any slot file.

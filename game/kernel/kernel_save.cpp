@@ -1,3 +1,4 @@
+#include "foundation/debug_log.h"
 #include "foundation/path.h"
 #include "foundation/save.h"
 #include "foundation/str_util.h"
@@ -90,7 +91,11 @@ bool cKernel::impl::Save(int slot)
         quickSaves.push_back(SaveFileName(-n));
     }
     cStream bytes;
-    if (!MakeSlotFile(bytes) || !WriteRotatedSaveFile(quickSaves, bytes)) {
+    if (!MakeSlotFile(bytes)) {
+        return false;
+    }
+    if (!WriteRotatedSaveFile(quickSaves, bytes)) {
+        TellUnwritten("the quick save", quickSaves.front());
         return false;
     }
     ShowSaved();
@@ -106,7 +111,11 @@ bool cKernel::impl::Load(int slot)
 bool cKernel::impl::SaveToFile(const char* path)
 {
     cStream bytes;
-    if (!path || !MakeSlotFile(bytes) || !WriteSaveFile(path, bytes)) {
+    if (!path || !MakeSlotFile(bytes)) {
+        return false;
+    }
+    if (!WriteSaveFile(path, bytes)) {
+        TellUnwritten("the slot save", path);
         return false;
     }
     ShowSaved();

@@ -13,6 +13,7 @@
 #include "game/message/msg_log.h"
 #include "game/program/command.h"
 #include "game/program/events.h"
+#include "game/said_lines.h"
 #include "game/script/script.h"
 #include "game/test_save_folder.h"
 #include "graphics/screen.h"
@@ -22,13 +23,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -284,6 +290,89 @@ TEST_F(KernelSave, AQuickSaveThatCannotBeWrittenMovesNoOlderOne)
     EXPECT_EQ(File("quick2.sav"), older);
     EXPECT_FALSE(Exists("quick3.sav"));
 }
+
+// What stops a save from being written: a disk without room for it, or a folder or a pipe
+// standing in place of a file it needs.
+enum class Blocker { kFullDisk, kFolder, kPipe };
+
+struct UnwrittenSave {
+    const char* name;
+    int slot;             // 5, or -1 for a new quick save
+    Blocker blocker;
+    const char* blocked;  // the file of the save folder the folder or pipe stands in for
+};
+
+void PrintTo(const UnwrittenSave& save, std::ostream* out)
+{
+    *out << save.name;
+}
+
+class KernelSaveUnwritten : public KernelSave, public testing::WithParamInterface<UnwrittenSave> {};
+
+// The player's save that cannot be written says so in one line on standard error, naming the
+// save and its file, and nothing else changes: the files there before keep their bytes, nothing
+// is left beside them, and the display shows no white flash. The next save that can be written
+// says nothing.
+TEST_P(KernelSaveUnwritten, IsToldAndLeavesThePreviousSavesWhole)
+{
+    const UnwrittenSave& save = GetParam();
+    StartAndStep(2);
+    const bool quick = save.slot < 0;
+    for (const char* title : {"one", "two", "three"}) {
+        ASSERT_TRUE(system->SetChapter(title));
+        ASSERT_TRUE(kernel->Save(save.slot)) << title;
+    }
+    ASSERT_TRUE(system->SetChapter("new"));
+    if (save.blocker != Blocker::kFullDisk) {
+        const std::string place = folder.Utf8(std::string("save/") + save.blocked);
+        std::filesystem::remove(place);
+        if (save.blocker == Blocker::kFolder) {
+            ASSERT_TRUE(std::filesystem::create_directory(place));
+        } else {
+            ASSERT_EQ(mkfifo(place.c_str(), 0600), 0);
+        }
+    }
+    const std::vector<std::string> names = SortedNames(folder.Utf8("save"));
+    std::vector<std::string> before;
+    for (const std::string& name : names) {
+        before.push_back(std::filesystem::is_regular_file(folder.Utf8("save/" + name)) ? File(name) : "(no file)");
+    }
+    const bool quickSaveFlag = GetQuickSaveFlag();
+    cScreen::Instance().Clear();
+
+    std::string said = SaidWhile([&] {
+        std::optional<FileSizeLimit> fullDisk;
+        if (save.blocker == Blocker::kFullDisk) {
+            fullDisk.emplace(1024);
+        }
+        EXPECT_FALSE(kernel->Save(save.slot));
+    });
+    const std::string target = quick ? "quick1.sav" : "save005.sav";
+    EXPECT_EQ(said, UnwrittenLine(quick ? "the quick save" : "the slot save", folder.Utf8("save/" + target)));
+    EXPECT_EQ(SortedNames(folder.Utf8("save")), names);
+    for (size_t n = 0; n < names.size(); ++n) {
+        const std::string path = folder.Utf8("save/" + names[n]);
+        EXPECT_EQ(std::filesystem::is_regular_file(path) ? File(names[n]) : "(no file)", before[n]) << names[n];
+    }
+    EXPECT_EQ(cScreen::Instance().GetPixels()[0], 0);
+    EXPECT_EQ(GetQuickSaveFlag(), quickSaveFlag);
+
+    std::filesystem::remove(folder.Utf8(std::string("save/") + save.blocked));
+    said = SaidWhile([&] { EXPECT_TRUE(kernel->Save(save.slot)); });
+    EXPECT_EQ(said, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, KernelSaveUnwritten,
+    testing::Values(UnwrittenSave{"SlotOnAFullDisk", 5, Blocker::kFullDisk, "save005.sav"},
+                    UnwrittenSave{"SlotWithAFolderInPlace", 5, Blocker::kFolder, "save005.sav"},
+                    UnwrittenSave{"SlotWithAPipeInPlace", 5, Blocker::kPipe, "save005.sav"},
+                    UnwrittenSave{"QuickOnAFullDisk", -1, Blocker::kFullDisk, "quick1.sav"},
+                    UnwrittenSave{"QuickWithAFolderAtTheNewest", -1, Blocker::kFolder, "quick1.sav"},
+                    UnwrittenSave{"QuickWithAFolderAtTheSecond", -1, Blocker::kFolder, "quick2.sav"},
+                    UnwrittenSave{"QuickWithAPipeAtTheSecond", -1, Blocker::kPipe, "quick2.sav"},
+                    UnwrittenSave{"QuickWithAPipeAtTheOldest", -1, Blocker::kPipe, "quick3.sav"}),
+    [](const testing::TestParamInfo<UnwrittenSave>& info) { return std::string(info.param.name); });
 
 TEST_F(KernelSave, TheLatestSlotIsTheNumberedFileWrittenLast)
 {
