@@ -1,6 +1,7 @@
 #include "game/settings/option.h"
 
 #include "foundation/api_ini_file.h"
+#include "foundation/debug_log.h"
 #include "foundation/path.h"
 #include "foundation/str_util.h"
 #include "foundation/system.h"
@@ -161,7 +162,8 @@ bool cOption::Load()
 bool cOption::Save()
 {
     impl& settings = Impl();
-    cAPI_IniFile ini(GetSettingsPath().c_str());
+    const std::string path = GetSettingsPath();
+    cAPI_IniFile ini(path.c_str());
     // One replacement of the file for all the keys: a save lands whole or not at all.
     ini.Hold();
     ini.SetSection("VIEW");
@@ -209,7 +211,11 @@ bool cOption::Save()
     for (const impl::cActor& actor : settings.actors) {
         ini.WriteInt(actor.name.c_str(), actor.voice ? 1 : 0);
     }
-    return ini.Commit();
+    if (!ini.Commit()) {
+        TellUnwritten("the settings", path);
+        return false;
+    }
+    return true;
 }
 
 int32_t cOption::MessageWait(uint32_t elapsed, bool read) const

@@ -14,7 +14,7 @@ public:
     // Reads the settings file; a missing key keeps the current value. Always true.
     bool Load();
     // Writes every setting to the settings file in one replacement of it. False when the file
-    // could not be written; it then stays as it was.
+    // could not be written; it then stays as it was, and standard error says so.
     bool Save();
 
     // Typing progress after elapsed ms, in character weights; -1 shows everything now.

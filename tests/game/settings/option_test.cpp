@@ -2,12 +2,14 @@
 
 #include "foundation/path.h"
 #include "foundation/test_game.h"
+#include "game/said_lines.h"
 #include "game/saved_options.h"
 #include "platform/files/file_system.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,4 +185,22 @@ TEST_F(OptionFile, SaveThatCannotWriteTheFileFailsAndKeepsIt)
 
     cOption::SetSettingsPath(folder.Engine("missing folder\\VeskVosk.ini"));
     EXPECT_FALSE(option.Save());
+}
+
+// A save that fails says so in one line naming the settings file, whatever stopped it: a folder
+// in the file's place, a folder that is not there. One that succeeds says nothing.
+TEST_F(OptionFile, SaveThatCannotWriteTheFileIsTold)
+{
+    TestGame::Get().LoadConfig("[Actors]\n");
+    cOption option;
+    const std::string path = folder.Utf8("VeskVosk.ini");
+    const std::string told = UnwrittenLine("the settings", path);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    EXPECT_EQ(SaidWhile([&] { EXPECT_FALSE(option.Save()); }), told);
+    std::filesystem::remove(path);
+    EXPECT_EQ(SaidWhile([&] { EXPECT_TRUE(option.Save()); }), "");
+
+    cOption::SetSettingsPath(folder.Engine("missing folder\\VeskVosk.ini"));
+    EXPECT_EQ(SaidWhile([&] { EXPECT_FALSE(option.Save()); }),
+              UnwrittenLine("the settings", folder.Utf8("missing folder/VeskVosk.ini")));
 }

@@ -1,9 +1,11 @@
 #include "settings_fixture.h"
 
+#include "game/said_lines.h"
 #include "platform/dialogs/property_sheet.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,23 @@ TEST_F(SettingsDialogTest, ConfirmedChangesAreInTheFileWrittenAtClose)
     for (const char* line : {"SpeedReaded=4\r\n", "VolumeENV=20\r\n", "CommandF12=25\r\n"}) {
         EXPECT_NE(file.find(line), std::string::npos) << line << file;
     }
+}
+
+// Confirmed changes that cannot be written are kept for the run and told once, naming the file;
+// the dialog closes as always, and says nothing of it.
+TEST_F(SettingsDialogTest, ConfirmedChangesThatCannotBeWrittenAreTold)
+{
+    const std::string path = folder.Utf8("VeskVosk.ini");
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    const std::string said = SaidWhile([&] {
+        EXPECT_TRUE(Open(kViewPage, [](platform::SheetId sheet) {
+            platform::MoveTrackbar(ShowPage(sheet, kViewPage), 1002, 4);
+            platform::PressSheetButton(sheet, platform::kIdOk);
+        }));
+    });
+    EXPECT_EQ(ProgramLines(said), UnwrittenLine("the settings", path));
+    EXPECT_EQ(gOption.SpeedReaded, 4u);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 TEST_F(SettingsDialogTest, MusicAndAmbienceAreKeptBeforeAndRestoredAfterTheSheet)
