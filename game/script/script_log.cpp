@@ -209,5 +209,6 @@ bool SaveReadRecord()
         return true;
     }
     DebugLog("エラー／既読データ：書き込み失敗(%s)", path.c_str());
+    TellUnwritten("the read-text record", path);
     return false;
 }

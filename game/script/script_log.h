@@ -69,5 +69,5 @@ bool WriteReadRecord(cStream& stream, const cScriptLog::cGlobalMap& map);
 // there was no record to read or it was damaged.
 bool LoadReadRecord();
 // cScriptLog::GlobalMap to "save\readed.dat", once at shut-down. The previous file is replaced
-// only by a complete new one; false, and a line to the diagnostic trace, when it was not.
+// only by a complete new one; false, and a line on standard error, when it was not.
 bool SaveReadRecord();

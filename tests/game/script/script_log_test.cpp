@@ -2,6 +2,7 @@
 
 #include "foundation/stream.h"
 #include "game/kernel/save_file.h"
+#include "game/said_lines.h"
 #include "game/state_bytes.h"
 #include "game/test_save_folder.h"
 #include "temp_folder.h"
@@ -221,4 +222,25 @@ TEST_F(ScriptLogTest, AFailedWriteKeepsThePreviousRecord)
     }
     EXPECT_EQ(Record(), before);
     EXPECT_EQ(CountEntries(folder.Utf8("save")), 1);
+}
+
+// The record that cannot be written at the end of a run is told in one line naming it and its
+// file, whatever stops it; one that is written says nothing.
+TEST_F(ScriptLogTest, AFailedWriteIsTold)
+{
+    const std::string path = folder.Utf8("save/readed.dat");
+    const std::string told = UnwrittenLine("the read-text record", path);
+    // Far longer than the limit that stands for a full disk, which the line itself stays below.
+    cScriptLog::GlobalMap()["long.txt"] = Runs(1000, {1, 2});
+    WriteRecord("ReadData" + Be32(0));
+    EXPECT_EQ(SaidWhile([] {
+                  FileSizeLimit limit(1024);
+                  EXPECT_FALSE(SaveReadRecord());
+              }),
+              told);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    EXPECT_EQ(SaidWhile([] { EXPECT_FALSE(SaveReadRecord()); }), told);
+    std::filesystem::remove(path);
+    EXPECT_EQ(SaidWhile([] { EXPECT_TRUE(SaveReadRecord()); }), "");
 }
