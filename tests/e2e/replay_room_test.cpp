@@ -2,6 +2,7 @@
 // answers the window's close button and the system's request to end, and the message a replayed
 // scene ends with goes with the replay.
 #include "e2e/game_process.h"
+#include "e2e/layout_point.h"
 #include "e2e/records.h"
 #include "e2e/sample_frames.h"
 #include "tools/gamebuilder/extras_interface.h"
@@ -24,14 +25,7 @@ const std::string kScene = "1-scene";
 std::string SpotAt(const std::string& spot)
 {
     static const gamebuilder::Layout side = gamebuilder::ReplayRoomLayout(1, {kScene});
-    for (const gamebuilder::TitledPicture& frame : side.Frames()) {
-        if (frame.title == "SPOT:" + spot + ":mask") {
-            return std::to_string(frame.x + frame.picture.Width() / 2) + " " +
-                   std::to_string(frame.y + frame.picture.Height() / 2);
-        }
-    }
-    ADD_FAILURE() << "no spot " << spot;
-    return "0 0";
+    return MiddleOf(side, "SPOT:" + spot + ":mask");
 }
 
 // Globals: scene (1), the replay room's flag for the scene, and count (2).

@@ -1,6 +1,8 @@
 // The save and load screen reached from the running program as a player reaches it: the message
 // window's SAVE button and the pop-up menu's load item, with the sample game's screen files.
 #include "e2e/game_process.h"
+#include "e2e/layout_point.h"
+#include "e2e/save_screen_files.h"
 #include "game/state_bytes.h"
 #include "sample/screens.h"
 #include "tools/gamebuilder/standard_interface.h"
@@ -15,19 +17,6 @@ using state_bytes::IntNode;
 
 constexpr int kMenuLoad = 18;  // the pop-up menu's load item
 
-// "x y" of the middle of a layout frame ("RECT:F0", "SPOT:SAVE:mask").
-std::string MiddleOf(const gamebuilder::Layout& layout, const std::string& title)
-{
-    for (const gamebuilder::TitledPicture& frame : layout.Frames()) {
-        if (frame.title == title) {
-            return std::to_string(frame.x + frame.picture.Width() / 2) + " " +
-                   std::to_string(frame.y + frame.picture.Height() / 2);
-        }
-    }
-    ADD_FAILURE() << "no frame " << title;
-    return "0 0";
-}
-
 }  // namespace
 
 // Saved at the first message, the game moves on past a global count, then loads that slot from
@@ -37,10 +26,7 @@ TEST(SaveScreen, SavedFromTheMessageWindowAndLoadedFromThePopUpMenu)
 {
     gamebuilder::Game game = gamebuilder::MinimalGame();
     game.config.Set("UserFlags", "G1", "count");
-    game.Image("sys_if_save.mng", sample::SaveLayout(true));
-    game.Image("sys_if_load.mng", sample::SaveLayout(false));
-    game.Image("sys_if_save_num.mng", sample::SaveDigits());
-    game.Image("sys_if_save_new.png", fixtures::Picture(40, 24, fixtures::Colour{220, 60, 50}));
+    AddSaveScreen(game);
     game.Script("_start.txt",
                 ".img0 bg.png\n"
                 ".chapter 第一章\n"
