@@ -15,6 +15,10 @@ constexpr int32_t kNoLine = INT32_MIN;
 
 const char kReadRecordName[] = "readed.dat";
 
+// A failed write was told, and none has succeeded since: an end writes the record as it begins and
+// again once the scripts have stopped, and the player is told once.
+bool toldUnwritten = false;
+
 bool ByFirstLine(const cScriptLog::cSeqNode& a, const cScriptLog::cSeqNode& b)
 {
     return a.first < b.first;
@@ -206,9 +210,13 @@ bool SaveReadRecord()
     std::string path = GetSaveFilePath(kReadRecordName);
     cStream bytes;
     if (WriteReadRecord(bytes, cScriptLog::GlobalMap()) && WriteSaveFile(path, bytes)) {
+        toldUnwritten = false;
         return true;
     }
     DebugLog("エラー／既読データ：書き込み失敗(%s)", path.c_str());
-    TellUnwritten("the read-text record", path);
+    if (!toldUnwritten) {
+        TellUnwritten("the read-text record", path);
+        toldUnwritten = true;
+    }
     return false;
 }

@@ -68,6 +68,7 @@ bool WriteReadRecord(cStream& stream, const cScriptLog::cGlobalMap& map);
 // "save\readed.dat" in the save folder into cScriptLog::GlobalMap, once at start-up; false when
 // there was no record to read or it was damaged.
 bool LoadReadRecord();
-// cScriptLog::GlobalMap to "save\readed.dat", once at shut-down. The previous file is replaced
-// only by a complete new one; false, and a line on standard error, when it was not.
+// cScriptLog::GlobalMap to "save\readed.dat", as the program ends. The previous file is replaced
+// only by a complete new one; false when it was not, said on standard error once until a write
+// succeeds.
 bool SaveReadRecord();

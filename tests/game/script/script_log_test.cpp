@@ -225,19 +225,25 @@ TEST_F(ScriptLogTest, AFailedWriteKeepsThePreviousRecord)
 }
 
 // The record that cannot be written at the end of a run is told in one line naming it and its
-// file, whatever stops it; one that is written says nothing.
-TEST_F(ScriptLogTest, AFailedWriteIsTold)
+// file, whatever stops it: once, however often it is tried (an end writes it twice), until a
+// write succeeds, after which a new failure is told again. A write that succeeds says nothing.
+TEST_F(ScriptLogTest, AFailedWriteIsToldOnceUntilAWriteSucceeds)
 {
     const std::string path = folder.Utf8("save/readed.dat");
     const std::string told = UnwrittenLine("the read-text record", path);
     // Far longer than the limit that stands for a full disk, which the line itself stays below.
     cScriptLog::GlobalMap()["long.txt"] = Runs(1000, {1, 2});
-    WriteRecord("ReadData" + Be32(0));
+    EXPECT_EQ(SaidWhile([] { EXPECT_TRUE(SaveReadRecord()); }), "");
     EXPECT_EQ(SaidWhile([] {
                   FileSizeLimit limit(1024);
                   EXPECT_FALSE(SaveReadRecord());
               }),
               told);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    EXPECT_EQ(SaidWhile([] { EXPECT_FALSE(SaveReadRecord()); }), "");
+    std::filesystem::remove(path);
+    EXPECT_EQ(SaidWhile([] { EXPECT_TRUE(SaveReadRecord()); }), "");
     std::filesystem::remove(path);
     ASSERT_TRUE(std::filesystem::create_directory(path));
     EXPECT_EQ(SaidWhile([] { EXPECT_FALSE(SaveReadRecord()); }), told);
