@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -35,6 +37,70 @@ std::string InstancePath(std::string_view productId, const char* suffix)
 {
     std::string folder = GetInstanceFolder();
     return folder.empty() ? folder : folder + "/" + InstanceName(productId, folder) + suffix;
+}
+
+// The address of the socket at path; false when the path does not fit.
+bool SocketAddress(const std::string& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// The socket is bound by its path's own bytes, which Qt's names of sockets cannot hold when they
+// are not UTF-8 (a runtime folder under a home named in Shift-JIS); Qt is handed the descriptor.
+// Only the user may connect. -1 when it cannot listen.
+int ListeningSocket(const std::string& path)
+{
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) {
+        return -1;
+    }
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    // The lock proves no other copy listens: a socket file left behind by a crash is stale.
+    ::unlink(path.c_str());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return -1;
+    }
+    return fd;
+}
+
+// Connects to the copy listening at path, if one does, and asks it to raise its window. A queue
+// that stays full is given up after a second.
+void AskToRaise(const std::string& path)
+{
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) {
+        return;
+    }
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return;
+    }
+    constexpr int kRetryMs = 10;
+    for (int waited = 0; waited < kConnectWaitMs; waited += kRetryMs) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+            static constexpr char kRaise[] = "raise\n";
+            // A few bytes into an empty socket: written at once or not at all.
+            [[maybe_unused]] ssize_t written = ::send(fd, kRaise, sizeof(kRaise) - 1, MSG_NOSIGNAL);
+            break;
+        }
+        if (errno != EAGAIN) {
+            break;
+        }
+        ::usleep(kRetryMs * 1000);
+    }
+    ::close(fd);
 }
 
 void BringForward(WindowId window)
@@ -112,14 +178,7 @@ bool ClaimInstance(std::string_view productId)
         return true;
     }
     ::close(fd);
-    EnsureApplication();
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(InstancePath(productId, "")));
-    if (socket.waitForConnected(kConnectWaitMs)) {
-        socket.write("raise\n");
-        socket.waitForBytesWritten(kConnectWaitMs);
-        socket.disconnectFromServer();
-    }
+    AskToRaise(InstancePath(productId, ""));
     return false;
 }
 
@@ -131,14 +190,17 @@ bool ListenForInstances(std::string_view productId, WindowId window)
     if (name.empty()) {
         return false;
     }
+    int fd = ListeningSocket(name);
+    if (fd < 0) {
+        return false;
+    }
     // A child of the application, so that it stops listening, and its socket file goes, when the
     // application ends without the window's destruction (the script ended).
     auto* server = new QLocalServer(QCoreApplication::instance());
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    // The lock proves no other copy listens: a socket file left behind by a crash is stale.
-    QLocalServer::removeServer(QString::fromStdString(name));
-    if (!server->listen(QString::fromStdString(name))) {
+    // The server owns the descriptor from here on, and closes it when it goes.
+    if (!server->listen(fd)) {
         delete server;
+        ::unlink(name.c_str());
         return false;
     }
     QObject::connect(server, &QLocalServer::newConnection, server, [server, window] {
@@ -154,6 +216,7 @@ bool ListenForInstances(std::string_view productId, WindowId window)
         if (found != servers.end() && found->second == server) {
             servers.erase(found);
         }
+        ::unlink(name.c_str());
     });
     return true;
 }

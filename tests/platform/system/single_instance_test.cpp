@@ -30,8 +30,6 @@ mode_t ModeOf(const std::string& path)
     return info.st_mode & 0777;
 }
 
-}  // namespace
-
 TEST(SingleInstance, NameIsTheProductIdInHexOrAHashOfALongOne)
 {
     const std::string folder = "/run/user/1000";
@@ -52,41 +50,65 @@ TEST(SingleInstance, NameIsTheProductIdInHexOrAHashOfALongOne)
     EXPECT_NE(hashed, InstanceName(fits + "b", folder));
 }
 
-// Two claims in one process stand for two copies: the lock is per open file. A long product id
-// works as a short one does.
+// Two claims in one process stand for two copies: the lock is per open file.
+void ExpectSecondCopyRefusedAndFirstBroughtForward(const std::string& id)
+{
+    SCOPED_TRACE(id);
+    static const bool registered = [] {
+        WindowClass windowClass;
+        windowClass.name = "SingleInstanceTest";
+        windowClass.proc = &PlainProc;
+        return RegisterWindowClass(windowClass);
+    }();
+    ASSERT_TRUE(registered);
+    ASSERT_TRUE(ClaimInstance(id));
+    CreateParams params;
+    params.className = "SingleInstanceTest";
+    params.style = kWsVisible | kWsCaption;
+    params.width = 100;
+    params.height = 100;
+    WindowId window = CreateWindow(params);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(ListenForInstances(id, window));
+    const std::string folder = GetInstanceFolder();
+    const std::string socket = folder + "/" + InstanceName(id, folder);
+    EXPECT_TRUE(std::filesystem::is_socket(socket)) << "the socket is not where the lock is";
+    QWidget* widget = GetWindowWidget(window);
+    widget->hide();
+
+    EXPECT_FALSE(ClaimInstance(id));
+    // The request arrives through the event loop; a bounded number of rounds, no clock.
+    for (int round = 0; round < 1000 && !widget->isVisible(); ++round) {
+        ProcessWindowEvents(false);
+        usleep(1000);
+    }
+    EXPECT_TRUE(widget->isVisible());
+    StopListening(id);
+    DestroyWindow(window);
+    EXPECT_FALSE(std::filesystem::exists(socket)) << "the socket stays";
+    unlink((socket + ".lock").c_str());
+}
+
+}  // namespace
+
+// A long product id works as a short one does.
 TEST(SingleInstance, SecondCopyIsRefusedAndBringsTheFirstForward)
 {
-    WindowClass windowClass;
-    windowClass.name = "SingleInstanceTest";
-    windowClass.proc = &PlainProc;
-    ASSERT_TRUE(RegisterWindowClass(windowClass));
     for (const std::string& id : {"vvtest-" + std::to_string(getpid()),
                                   "vvtest-long-" + std::string(150, 'x') + std::to_string(getpid())}) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(ClaimInstance(id));
-        CreateParams params;
-        params.className = "SingleInstanceTest";
-        params.style = kWsVisible | kWsCaption;
-        params.width = 100;
-        params.height = 100;
-        WindowId window = CreateWindow(params);
-        ASSERT_NE(window, 0u);
-        ASSERT_TRUE(ListenForInstances(id, window));
-        QWidget* widget = GetWindowWidget(window);
-        widget->hide();
-
-        EXPECT_FALSE(ClaimInstance(id));
-        // The request arrives through the event loop; a bounded number of rounds, no clock.
-        for (int round = 0; round < 1000 && !widget->isVisible(); ++round) {
-            ProcessWindowEvents(false);
-            usleep(1000);
-        }
-        EXPECT_TRUE(widget->isVisible());
-        StopListening(id);
-        DestroyWindow(window);
-        const std::string folder = GetInstanceFolder();
-        unlink((folder + "/" + InstanceName(id, folder) + ".lock").c_str());
+        ExpectSecondCopyRefusedAndFirstBroughtForward(id);
     }
+}
+
+// The runtime folder of a user whose folders are named in Shift-JIS bytes, not UTF-8: the socket
+// goes into it, as the lock does.
+TEST(SingleInstance, RuntimeFolderNamedInShiftJisBytesServesAsAnyOther)
+{
+    TempFolder temporary;
+    const std::string runtimeFolder = temporary.Utf8("\x90\xAF\x8C\xA9");
+    ASSERT_EQ(mkdir(runtimeFolder.c_str(), 0700), 0);
+    const EnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeFolder.c_str());
+    ExpectSecondCopyRefusedAndFirstBroughtForward("vvtest-sjis-" + std::to_string(getpid()));
 }
 
 // Without a runtime folder the lock goes into a folder of the user's own in the temporary folder,
