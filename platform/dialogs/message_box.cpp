@@ -5,9 +5,11 @@
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <deque>
 
@@ -32,11 +34,15 @@ void Log(const char* sjisText, const char* sjisCaption)
     if (LogPath().empty()) {
         return;
     }
-    QFile file(QString::fromUtf8(LogPath()));
-    if (file.open(QIODevice::Append)) {
-        QString line = QtFromCp932(sjisCaption ? sjisCaption : "") + u'\t' + QtFromCp932(sjisText ? sjisText : "");
-        file.write((line + u'\n').toUtf8());
+    // The path's own bytes, which Qt's file names cannot hold when they are not UTF-8.
+    const int fd = ::open(LogPath().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
     }
+    QString line = QtFromCp932(sjisCaption ? sjisCaption : "") + u'\t' + QtFromCp932(sjisText ? sjisText : "");
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    [[maybe_unused]] ssize_t written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
+    ::close(fd);
 }
 
 }  // namespace
@@ -86,9 +92,9 @@ size_t QueuedMessageBoxAnswers()
     return Answers().size();
 }
 
-void SetMessageBoxLog(const std::string& utf8Path)
+void SetMessageBoxLog(const std::string& nativePath)
 {
-    LogPath() = utf8Path;
+    LogPath() = nativePath;
 }
 
 }  // namespace platform

@@ -23,8 +23,8 @@ int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption
 void QueueMessageBoxAnswer(int32_t answer);
 // How many queued answers still wait for their box.
 size_t QueuedMessageBoxAnswers();
-// For tests: from now on every box, shown or answered from the queue, adds a line to the file
-// (UTF-8): the caption, a tab, the text. "" stops it.
-void SetMessageBoxLog(const std::string& utf8Path);
+// For tests: from now on every box, shown or answered from the queue, adds a line to the file at
+// a path of the system's bytes (the line in UTF-8): the caption, a tab, the text. "" stops it.
+void SetMessageBoxLog(const std::string& nativePath);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/file_system.h"
 #include "platform/input_script/input_script_sheet.h"
+#include "platform/text/qt_convert.h"
 #include "platform/windows/app.h"
 #include "platform/windows/menu.h"
 #include "platform/windows/message_loop.h"
@@ -14,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -113,26 +113,32 @@ std::string RestOfLine(std::istringstream& in)
     return rest;
 }
 
-bool WriteControlText(WindowId window, uint16_t id, const std::string& utf8Path)
+// Paths in a script are the system's bytes, which need not be UTF-8: they go through the engine's
+// translator, never through Qt's names.
+bool WriteBytes(const std::string& nativePath, std::string_view bytes)
+{
+    std::string enginePath;
+    return ToEnginePath(nativePath, enginePath) && WriteWholeFile(enginePath, bytes.data(), bytes.size());
+}
+
+bool WriteControlText(WindowId window, uint16_t id, const std::string& nativePath)
 {
     std::string text;
-    if (!GetControlText(FindControl(window, id), text)) {
-        return false;
-    }
-    QFile file(QString::fromStdString(utf8Path));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+    return GetControlText(FindControl(window, id), text) && WriteBytes(nativePath, text);
 }
 
 // What the window system shows where it can tell, else the window drawn afresh with its controls.
-bool WriteWindowPicture(WindowId window, const std::string& utf8Path)
+bool WriteWindowPicture(WindowId window, const std::string& nativePath)
 {
     Frame frame;
-    if (GrabWindow(window, frame)) {
-        return SaveFramePng(frame, utf8Path.c_str());
+    if (!GrabWindow(window, frame)) {
+        QWidget* widget = GetWindowWidget(window);
+        if (!widget) {
+            return false;
+        }
+        ImageToFrame(widget->grab().toImage(), frame);
     }
-    QWidget* widget = GetWindowWidget(window);
-    return widget && widget->grab().save(QString::fromStdString(utf8Path), "PNG");
+    return SaveFramePng(frame, nativePath.c_str());
 }
 
 // The rest of a dialog's answer line: "cancel", an absolute path, or where the dialog proposes a
@@ -174,7 +180,7 @@ struct Await {
     enum class Kind { Poll, Pointer, File, Sheet };
     Kind kind = Kind::Poll;
     int poll = 0;
-    std::string path;
+    std::string path;  // an engine path
     int every = 0;  // ms between repeats of the step; 0 without one
     Step repeat;
 };
@@ -188,8 +194,8 @@ bool ParseAwait(WindowId window, std::istringstream& in, std::optional<Await>& a
     in >> kind;
     if (kind == "file") {
         result.kind = Await::Kind::File;
-        result.path = RestOfLine(in);
-        if (result.path.empty() || result.path[0] != '/') {
+        const std::string path = RestOfLine(in);
+        if (path.empty() || path[0] != '/' || !ToEnginePath(path, result.path)) {
             return false;
         }
         await = result;
@@ -343,7 +349,7 @@ bool ParseLine(WindowId window, const std::string& line, TimedStep& timed, std::
         if (path.empty()) {
             return false;
         }
-        step = [path] { QFile(QString::fromStdString(path)).open(QIODevice::WriteOnly | QIODevice::Truncate); };
+        step = [path] { WriteBytes(path, {}); };
         return true;
     }
     int32_t x = 0, y = 0;
@@ -437,7 +443,7 @@ private:
         switch (await.kind) {
         case Await::Kind::Poll: return false;  // met only as a poll begins
         case Await::Kind::Pointer: return CountCursorSets() > setsAtStart;
-        case Await::Kind::File: return QFile::exists(QString::fromStdString(await.path));
+        case Await::Kind::File: return GetPathKind(await.path) != PathKind::Missing;
         case Await::Kind::Sheet: return IsSheetOpen();
         }
         return false;
@@ -521,11 +527,17 @@ bool StartInputScript(WindowId window)
         return false;
     }
     EnsureApplication();
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::string enginePath;
+    File file;
+    if (!ToEnginePath(path, enginePath) || !file.Open(enginePath, File::Mode::Read)) {
         return false;
     }
-    return StartInputScriptText(window, file.readAll().toStdString());
+    const int64_t size = file.GetSize();
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    if (size < 0 || file.Read(text.data(), text.size()) != size) {
+        return false;
+    }
+    return StartInputScriptText(window, text);
 }
 
 bool StartInputScriptText(WindowId window, const std::string& text)

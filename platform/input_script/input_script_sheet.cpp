@@ -10,11 +10,11 @@ bool IsSheetOpen()
     return GetNewestSheet() != 0;
 }
 
-void GrabNewestSheet(const std::string& utf8Path)
+void GrabNewestSheet(const std::string& nativePath)
 {
     Frame frame;
     if (GrabSheet(GetNewestSheet(), frame)) {
-        SaveFramePng(frame, utf8Path.c_str());
+        SaveFramePng(frame, nativePath.c_str());
     }
 }
 

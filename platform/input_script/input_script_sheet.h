@@ -8,7 +8,7 @@ namespace platform {
 
 bool IsSheetOpen();
 // Each acts on the newest open sheet and does nothing when none is open.
-void GrabNewestSheet(const std::string& utf8Path);
+void GrabNewestSheet(const std::string& nativePath);
 void ShowNewestSheetPage(int32_t index);
 void PressNewestSheetButton(bool ok);
 

@@ -1,5 +1,6 @@
 #include "platform/windows/window_host.h"
 
+#include "platform/files/file_system.h"
 #include "platform/text/codepage.h"
 #include "platform/text/qt_convert.h"
 #include "platform/windows/app.h"
@@ -9,6 +10,7 @@
 #include "platform/windows/virtual_keys.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
@@ -950,15 +952,20 @@ bool GetWindowIcon(WindowId window, int32_t side, uint32_t background, Frame& fr
     return true;
 }
 
-bool SaveFramePng(const Frame& frame, const char* utf8Path)
+bool SaveFramePng(const Frame& frame, const char* nativePath)
 {
-    if (frame.width <= 0 || frame.height <= 0 || !utf8Path ||
+    if (frame.width <= 0 || frame.height <= 0 || !nativePath ||
         frame.pixels.size() != static_cast<size_t>(frame.width) * 3 * static_cast<size_t>(frame.height)) {
         return false;
     }
     EnsureApplication();
     QImage image = PackedToImage(frame.pixels.data(), frame.width, frame.height, int64_t{frame.width} * 3);
-    return !image.isNull() && image.save(QString::fromUtf8(utf8Path), "PNG");
+    // Written through the engine's translator: Qt's file names cannot hold bytes that are not UTF-8.
+    QByteArray png;
+    QBuffer buffer(&png);
+    std::string enginePath;
+    return !image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
+           ToEnginePath(nativePath, enginePath) && WriteWholeFile(enginePath, png.constData(), static_cast<size_t>(png.size()));
 }
 
 void NoteMenuClosed()

@@ -137,8 +137,8 @@ bool GrabWindow(WindowId window, Frame& frame);
 // The window's icon drawn at side x side pixels over a background (0x00RRGGBB), as a desktop
 // shows it. False when the window has none.
 bool GetWindowIcon(WindowId window, int32_t side, uint32_t background, Frame& frame);
-// Writes a picture as a PNG file (for tools and tests).
-bool SaveFramePng(const Frame& frame, const char* utf8Path);
+// Writes a picture as a PNG file at a path of the system's bytes (for tools and tests).
+bool SaveFramePng(const Frame& frame, const char* nativePath);
 
 // A menu of a window's bar closed. Once no menu is open, the window under the pointer hears where
 // the pointer is, as a mouse move, as windows on Windows do when a menu lets go of the pointer:

@@ -11,11 +11,13 @@
 #include "platform/windows/window_host.h"
 
 #include "application_end.h"
+#include "environment_variable.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include <unistd.h>
@@ -171,6 +173,32 @@ TEST_F(InputScript, TouchStepWritesAnEmptyFile)
     EXPECT_EQ(fs::file_size(folder.Utf8("mark")), 0u);
     EXPECT_EQ(folder.ReadUtf8("old mark"), "");
     EXPECT_FALSE(StartInputScriptText(window, "0 touch\n"));
+}
+
+// A script in a folder named in Shift-JIS bytes, as a game unpacked from an archive may be, whose
+// steps write there: every path is taken as its bytes.
+TEST_F(InputScript, PathsAreTheSystemsBytesUtf8OrNot)
+{
+    const std::string sjis = folder.Utf8("\x90\xAF\x8C\xA9");
+    fs::create_directories(sjis);
+    std::ofstream(sjis + "/script.txt") << "boxes " << sjis << "/boxes.txt\nanswer ok\n0 touch " << sjis
+                                        << "/mark\n0 grab " << sjis << "/window.png\nawait file " << sjis
+                                        << "/sign\n0 touch " << sjis << "/after\n";
+    const EnvironmentVariable script(kInputScriptVariable, (sjis + "/script.txt").c_str());
+    ASSERT_TRUE(UpdateWindow(window));
+    ASSERT_TRUE(StartInputScript(window));
+    RunDueSteps();
+    EXPECT_TRUE(fs::exists(sjis + "/mark"));
+    EXPECT_EQ(folder.ReadUtf8("\x90\xAF\x8C\xA9/window.png").substr(1, 3), "PNG");
+    EXPECT_EQ(MessageBox(window, "Done", "Caption", kMbOk), kIdOk);
+    SetMessageBoxLog("");
+    EXPECT_EQ(folder.ReadUtf8("\x90\xAF\x8C\xA9/boxes.txt"), "Caption\tDone\n");
+    RunSeveralTicks();
+    EXPECT_FALSE(fs::exists(sjis + "/after"));
+    std::ofstream(sjis + "/sign") << "x";
+    EXPECT_TRUE(RunUntil([&] { return fs::exists(sjis + "/after"); }));
+    // Nothing was written under another name.
+    EXPECT_EQ(CountEntries(folder.Utf8()), 1);
 }
 
 // The keys pressed, as a pump would take them: each batch it takes before finding the queue
