@@ -2,13 +2,14 @@
 
 #include "platform/dialogs/file_list_columns.h"
 #include "platform/dialogs/japanese_file_list.h"
+#include "platform/dialogs/readable_folders.h"
 #include "platform/files/file_system.h"
+#include "platform/text/codepage.h"
 #include "platform/text/qt_convert.h"
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <deque>
@@ -44,32 +45,38 @@ QStringList NameFilters(const std::string& filter)
     return filters;
 }
 
-// An engine path as an absolute UTF-8 path, relative ones taken from the current folder.
-QString AbsolutePath(const std::string& enginePath)
-{
-    std::string utf8;
-    TranslatePath(enginePath, utf8);
-    return QFileInfo(utf8.empty() ? QStringLiteral(".") : QString::fromStdString(utf8)).absoluteFilePath();
-}
-
 // What the dialog would give for a name typed into it and confirmed: false when it would not
-// take it.
+// take it. Worked out on the system's bytes, which Qt's names cannot hold when they are not UTF-8.
 bool TakeTyped(const OpenFileName& record, bool saving, const std::string& typed, std::string& chosen)
 {
     if (typed.empty()) {
         return false;
     }
     const bool absolute = typed[0] == '\\' || typed[0] == '/';
-    QString path = AbsolutePath(absolute || record.initialDir.empty() ? typed : record.initialDir + '\\' + typed);
-    if (!record.defaultExt.empty() && QFileInfo(path).suffix().isEmpty()) {
-        path += u'.' + QtFromCp932(record.defaultExt);
-    }
-    const QFileInfo file(path);
-    const bool mustExist = !saving && (record.flags & kOfnFileMustExist) != 0;
-    if (file.isDir() || !QFileInfo(file.absolutePath()).isDir() || (mustExist && !file.isFile())) {
+    std::string path;
+    if (!AbsoluteNativePath(absolute || record.initialDir.empty() ? typed : record.initialDir + '\\' + typed, path)) {
         return false;
     }
-    return ToEnginePath(file.absoluteFilePath().toStdString(), chosen);
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    std::string extension;
+    if (!record.defaultExt.empty() && (dot == std::string::npos || dot < slash || dot + 1 == path.size()) &&
+        Cp932ToName(record.defaultExt, extension)) {
+        path += '.' + extension;
+    }
+    std::string file;
+    std::string folder;
+    if (!ToEnginePath(path, file) || !ToEnginePath(slash == 0 ? "/" : path.substr(0, slash), folder)) {
+        return false;
+    }
+    const PathKind kind = GetPathKind(file);
+    const bool mustExist = !saving && (record.flags & kOfnFileMustExist) != 0;
+    if (kind == PathKind::Directory || GetPathKind(folder) != PathKind::Directory ||
+        (mustExist && kind != PathKind::File)) {
+        return false;
+    }
+    chosen = file;
+    return true;
 }
 
 bool RunFileDialog(OpenFileName& record, bool saving)
@@ -81,6 +88,7 @@ bool RunFileDialog(OpenFileName& record, bool saving)
         return answer && TakeTyped(record, saving, answer->empty() ? record.file : *answer, record.file);
     }
     EnsureApplication();
+    ReadableFolders readable;
     QFileDialog dialog(GetWindowWidget(record.owner));
     // Qt's own dialog, the same on every desktop, which tests can look into.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -93,7 +101,11 @@ bool RunFileDialog(OpenFileName& record, bool saving)
         const qsizetype index = record.filterIndex == 0 ? 0 : record.filterIndex - 1;
         dialog.selectNameFilter(filters.value(index, filters.first()));
     }
-    dialog.setDirectory(AbsolutePath(record.initialDir));
+    std::string folder;
+    if (AbsoluteNativePath(record.initialDir, folder)) {
+        dialog.setDirectory(readable.Shown(folder));
+    }
+    readable.Attach(dialog);
     dialog.setDefaultSuffix(QtFromCp932(record.defaultExt));
     if (saving) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -109,7 +121,7 @@ bool RunFileDialog(OpenFileName& record, bool saving)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
-    return ToEnginePath(dialog.selectedFiles().first().toStdString(), record.file);
+    return ToEnginePath(readable.Native(dialog.selectedFiles().first()), record.file);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/file_list_columns.h"
 #include "platform/dialogs/japanese_file_list.h"
+#include "platform/dialogs/readable_folders.h"
 #include "platform/files/file_system.h"
 #include "platform/text/qt_convert.h"
 #include "platform/windows/app.h"
@@ -38,7 +39,8 @@ bool Takes(const FolderFilter& acceptable, const std::string& folder)
 // filter refuses is undone on the spot.
 class FolderDialog final : public QFileDialog {
 public:
-    FolderDialog(QWidget* parent, const FolderFilter& acceptable) : QFileDialog(parent), acceptable(acceptable)
+    FolderDialog(QWidget* parent, const FolderFilter& acceptable, ReadableFolders& readable)
+        : QFileDialog(parent), readable(readable), acceptable(acceptable)
     {
         setOption(QFileDialog::DontUseNativeDialog);
         UseJapaneseFileList(*this);
@@ -68,7 +70,7 @@ public:
     {
         QStringList files = selectedFiles();
         std::string folder;
-        if (files.isEmpty() || !ToEnginePath(files.first().toStdString(), folder)) {
+        if (files.isEmpty() || !ToEnginePath(readable.Native(files.first()), folder)) {
             return {};
         }
         return folder;
@@ -100,6 +102,7 @@ protected:
     }
 
 private:
+    ReadableFolders& readable;
     const FolderFilter& acceptable;
     QPushButton* okButton = nullptr;
 };
@@ -123,13 +126,14 @@ bool BrowseForFolder(WindowId owner, const char* sjisTitle, const std::string& s
         return true;
     }
     EnsureApplication();
-    std::string start;
-    TranslatePath(startFolder, start);
-    FolderDialog dialog(GetWindowWidget(owner), acceptable);
+    ReadableFolders readable;
+    FolderDialog dialog(GetWindowWidget(owner), acceptable, readable);
     dialog.setWindowTitle(QtFromCp932(sjisTitle ? sjisTitle : ""));
-    if (!start.empty()) {
-        dialog.setDirectory(QString::fromUtf8(start));
+    std::string start;
+    if (AbsoluteNativePath(startFolder, start)) {
+        dialog.setDirectory(readable.Shown(start));
     }
+    readable.Attach(dialog);
     dialog.Check();
     if (dialog.exec() != QDialog::Accepted) {
         return false;

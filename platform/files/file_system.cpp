@@ -462,6 +462,35 @@ bool ToEnginePath(std::string_view nativePath, std::string& out)
     return true;
 }
 
+bool AbsoluteNativePath(std::string_view enginePath, std::string& out)
+{
+    std::string native;
+    if (!Translate(enginePath, native)) {
+        return false;
+    }
+    if (native.empty() || native[0] != '/') {
+        char* here = getcwd(nullptr, 0);
+        native = std::string(here ? here : "") + "/" + native;
+        std::free(here);
+    }
+    out.clear();
+    size_t start = 0;
+    while (start < native.size()) {
+        size_t end = std::min(native.find('/', start), native.size());
+        std::string_view part = std::string_view(native).substr(start, end - start);
+        if (part == "..") {
+            out.erase(std::min(out.rfind('/'), out.size()));
+        } else if (!part.empty() && part != ".") {
+            out.append("/").append(part);
+        }
+        start = end + 1;
+    }
+    if (out.empty()) {
+        out = "/";
+    }
+    return true;
+}
+
 int OpenRegularFile(const std::string& nativePath, int flags, struct stat* info)
 {
     struct stat own;

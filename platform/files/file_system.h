@@ -24,6 +24,10 @@ bool TranslatePath(std::string_view enginePath, std::string& out);
 // TranslatePath turns back into the same bytes. False only for a path holding a NUL.
 bool ToEnginePath(std::string_view nativePath, std::string& out);
 
+// TranslatePath made absolute: a relative path is taken from the current folder, and "." and ".."
+// components are taken away by name, links not followed.
+bool AbsoluteNativePath(std::string_view enginePath, std::string& out);
+
 // Opens the regular file at a UTF-8 path with open's flags (close-on-exec added), never waiting
 // on a pipe or a device: -1 when it cannot be opened or is no regular file. A pipe, socket or
 // device found there is not even opened. info, when given, receives the file's status.

@@ -4,7 +4,9 @@
 #include "platform/text/codepage.h"
 
 #include "application_end.h"
+#include "environment_variable.h"
 #include "platform/file_list_rows.h"
+#include "platform/readable_links.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +199,66 @@ TEST_F(FileDialog, AnEmptyAnswerTakesTheProposedName)
     platform::QueueFileDialogAnswer("");
     record.file.clear();
     EXPECT_FALSE(platform::GetSaveFileName(record)) << "nothing proposed";
+}
+
+// A folder named in Shift-JIS bytes, not UTF-8, as a game unpacked from an archive may be.
+class ShiftJisFolder : public FileDialog {
+protected:
+    void SetUp() override
+    {
+        FileDialog::SetUp();
+        fs::create_directories(folder.Utf8(kName));
+        folder.WriteUtf8(std::string(kName) + "/in.sav", "x");
+        ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(kName), engine));
+    }
+
+    static constexpr const char* kName = "g_\x90\xAF\x8C\xA9";
+    std::string engine;
+};
+
+TEST_F(ShiftJisFolder, QueuedAnswersReachItAsItIs)
+{
+    struct Case {
+        const char* what;
+        bool saving;
+        std::string initialDir;
+        std::string answer;
+        std::string chosen;
+    };
+    const Case cases[] = {
+        {"a name in it", true, engine, "new", engine + "\\new.sav"},
+        {"a file in it", false, folder.Engine(), engine + "\\in", engine + "\\in.sav"},
+        {"a missing file in it", false, folder.Engine(), engine + "\\missing.sav", ""},
+        {"a name in a folder missing in it", true, engine, "gone\\x", ""},
+    };
+    for (const Case& c : cases) {
+        platform::QueueFileDialogAnswer(c.answer);
+        platform::OpenFileName record = Record(c.initialDir, platform::kOfnFileMustExist);
+        bool chosen = c.saving ? platform::GetSaveFileName(record) : platform::GetOpenFileName(record);
+        EXPECT_EQ(chosen, !c.chosen.empty()) << c.what;
+        if (chosen) {
+            EXPECT_EQ(record.file, c.chosen) << c.what;
+        }
+    }
+}
+
+// Qt's dialog cannot open it by its own name: it shows it through a link named as it reads, and
+// the file chosen there is the file in it. Nothing of the link stays after the dialog.
+TEST_F(ShiftJisFolder, ShowsThroughItsShiftJisReading)
+{
+    TempFolder temporary;
+    const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    platform::OpenFileName record = Record(engine, platform::kOfnFileMustExist);
+    bool chosen = Show(false, record, [&](QFileDialog& dialog) {
+        // Elsewhere the file is missing, and the dialog would say so in a box of its own.
+        if (dialog.directory().dirName() == QStringLiteral("g_星見")) {
+            dialog.selectFile(QStringLiteral("in.sav"));
+            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        }
+    });
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(record.file, engine + "\\in.sav");
+    EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
 }
 
 }  // namespace
