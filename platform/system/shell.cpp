@@ -8,7 +8,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
@@ -81,10 +80,13 @@ bool OpenDocument(const char* sjisPathOrUrl, const OpenFailureNotice& notice)
         }
     }
     std::string path;
-    if (!TranslatePath(text, path)) {
+    if (!AbsoluteNativePath(text, path)) {
         return false;
     }
-    return Open(QUrl::fromLocalFile(QFileInfo(QString::fromStdString(path)).absoluteFilePath()), notice);
+    // Percent-encoded from the path's own bytes: a URL made from Qt's name of a path that is not
+    // UTF-8 would name another file.
+    const QByteArray bytes = QByteArray::fromStdString(path);
+    return Open(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/"), QUrl::StrictMode), notice);
 }
 
 void SetOpenDocumentHook(OpenDocumentHook hook)

@@ -1,4 +1,5 @@
 #include "platform/system/shell.h"
+#include "platform/files/file_system.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/window_host.h"
 
@@ -45,6 +46,17 @@ TEST_F(Shell, AbsolutePathsAndAddressesOpenAsGiven)
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "file:///tmp/Help/index.htm");
     EXPECT_EQ(opened[1], "https://example.com/page");
+}
+
+// A game folder named in Shift-JIS bytes: the URL names the bytes themselves, which the desktop's
+// programs open as they are.
+TEST_F(Shell, PathsThatAreNotUtf8OpenAsTheirBytes)
+{
+    std::string path;
+    ASSERT_TRUE(platform::ToEnginePath("/tmp/g_\x90\xAF\x8C\xA9/Help/index.htm", path));
+    ASSERT_TRUE(platform::OpenDocument(path.c_str()));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "file:///tmp/g_%90%AF%8C%A9/Help/index.htm");
 }
 
 platform::LResult PlainProc(platform::WindowId window, uint32_t message, platform::WParam wparam,
