@@ -39,10 +39,11 @@ inline void PauseBriefly()
 // A game folder of its own, written from a description with its program link.
 class GameFolder {
 public:
-    explicit GameFolder(const gamebuilder::Game& game)
+    // name: the game folder's own name, in whatever bytes (Shift-JIS in these sources' literals).
+    explicit GameFolder(const gamebuilder::Game& game, const std::string& name = "game") : name(name)
     {
         std::string error;
-        EXPECT_TRUE(game.Write(folder.Utf8("game"), error, VESKVOSK_PATH)) << error;
+        EXPECT_TRUE(game.Write(folder.Utf8(name), error, VESKVOSK_PATH)) << error;
     }
     // A game already written into a folder (its data and help are read from there, links to
     // them kept here), with the program linked as the game folder's own.
@@ -59,18 +60,21 @@ public:
     }
     std::string Path(const std::string& relative = {}) const
     {
-        return relative.empty() ? folder.Utf8("game") : folder.Utf8("game/" + relative);
+        return relative.empty() ? folder.Utf8(name) : folder.Utf8(name + "/" + relative);
     }
-    std::string Read(const std::string& relative) const { return folder.ReadUtf8("game/" + relative); }
+    std::string Read(const std::string& relative) const { return folder.ReadUtf8(name + "/" + relative); }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(Path(relative)); }
     void Write(const std::string& relative, const std::string& bytes) const
     {
         std::filesystem::create_directories(std::filesystem::path(Path(relative)).parent_path());
-        folder.WriteUtf8("game/" + relative, bytes);
+        folder.WriteUtf8(name + "/" + relative, bytes);
     }
+    // The folder that holds the game folder, and nothing else unless a test puts it there.
+    std::string Parent() const { return folder.Utf8(); }
 
 private:
     TempFolder folder;
+    std::string name = "game";
 };
 
 // The player's settings: text at once and no cross-fades, so the first Return on a message moves

@@ -17,12 +17,9 @@ using state_bytes::IntNode;
 
 constexpr int kMenuLoad = 18;  // the pop-up menu's load item
 
-}  // namespace
-
-// Saved at the first message, the game moves on past a global count, then loads that slot from
-// the pop-up menu: the count, which no slot holds, is raised again as the game replays from the
-// saved message.
-TEST(SaveScreen, SavedFromTheMessageWindowAndLoadedFromThePopUpMenu)
+// The minimal game with the sample game's save and load screens, a chapter title and a global
+// count that the second message raises.
+gamebuilder::Game SaveScreenGame()
 {
     gamebuilder::Game game = gamebuilder::MinimalGame();
     game.config.Set("UserFlags", "G1", "count");
@@ -35,29 +32,75 @@ TEST(SaveScreen, SavedFromTheMessageWindowAndLoadedFromThePopUpMenu)
                 "?$count = $count + 1\n"
                 "二つ目の文。\n"
                 "\n");
-    GameFolder folder(game);
+    return game;
+}
 
-    const std::string text = "400 520";
+// Saved in slot 00 at the first message, the game moves on past the count, then loads from the
+// pop-up menu. With a file named, the saved game is also exported to it through the save screen's
+// file slot, and the load imports that file instead of reading the slot.
+std::string SaveMoveOnAndLoad(const std::string& exported = {})
+{
     const gamebuilder::Layout save = sample::SaveLayout(true);
     const gamebuilder::Layout load = sample::SaveLayout(false);
-    const std::string input =
-        "menu " + std::to_string(kMenuLoad) + "\n" +
-        "+1500 click " + MiddleOf(gamebuilder::MessageWindowLayout(), "SPOT:SAVE:mask") + "\n" +
-        "+1500 click " + MiddleOf(save, "RECT:F0") + "\n" +
-        "+1500 click " + MiddleOf(save, "SPOT:EXIT:mask") + "\n" +
-        "+1500 click " + text + "\n" +       // on to the count and the second message
-        "+1500 click 400 300 right\n" +      // the pop-up menu, answered with its load item
-        "+1500 click " + MiddleOf(load, "RECT:F0") + "\n" +
-        "+1500 click " + text + "\n" +      // the first message again, then the count
-        "+1500 click " + text + "\n";       // past the second message: the script ends
-    GameProcess run(folder, input);
-    EXPECT_EQ(run.Wait(), 0);
+    const std::string text = "400 520";  // a click on the message goes on
+    const bool file = !exported.empty();
+    std::string input = "menu " + std::to_string(kMenuLoad) + "\n";
+    if (file) {
+        input += "file " + exported + "\nfile " + exported + "\n";  // the export's answer, then the import's
+    }
+    input += "+1500 click " + MiddleOf(gamebuilder::MessageWindowLayout(), "SPOT:SAVE:mask") + "\n" +
+             "+1500 click " + MiddleOf(save, "RECT:F0") + "\n";
+    if (file) {
+        input += "+1500 click " + MiddleOf(save, "RECT:EX") + "\n";
+    }
+    return input + "+1500 click " + MiddleOf(save, "SPOT:EXIT:mask") + "\n" +
+           "+1500 click " + text + "\n" +       // on to the count and the second message
+           "+1500 click 400 300 right\n" +      // the pop-up menu, answered with its load item
+           "+1500 click " + MiddleOf(load, file ? "RECT:EX" : "RECT:F0") + "\n" +
+           "+1500 click " + text + "\n" +       // the first message again, then the count
+           "+1500 click " + text + "\n";        // past the second message: the script ends
+}
 
-    const std::string slot = folder.Read("save/save000.sav");
+// A slot file of the game: its signature and the chapter title.
+void ExpectSlot(const std::string& slot, const std::string& what)
+{
     const std::string title = "第一章";
     constexpr size_t kTitleOffset = 8 + 260 * 195 * 3;
-    ASSERT_GT(slot.size(), kTitleOffset + 1 + title.size());
-    EXPECT_EQ(slot.substr(0, 8), "VeskVosk");
-    EXPECT_EQ(slot.substr(kTitleOffset + 1, title.size()), title);
+    ASSERT_GT(slot.size(), kTitleOffset + 1 + title.size()) << what;
+    EXPECT_EQ(slot.substr(0, 8), "VeskVosk") << what;
+    EXPECT_EQ(slot.substr(kTitleOffset + 1, title.size()), title) << what;
+}
+
+}  // namespace
+
+// Saved at the first message, the game moves on past a global count, then loads that slot from
+// the pop-up menu: the count, which no slot holds, is raised again as the game replays from the
+// saved message.
+TEST(SaveScreen, SavedFromTheMessageWindowAndLoadedFromThePopUpMenu)
+{
+    GameFolder folder(SaveScreenGame());
+    GameProcess run(folder, SaveMoveOnAndLoad());
+    EXPECT_EQ(run.Wait(), 0);
+
+    ExpectSlot(folder.Read("save/save000.sav"), "slot 00");
     EXPECT_EQ(folder.Read("save/global.dat"), "BaseData" + IntNode({{"UG001", 2}}));
+}
+
+// A game unpacked into a folder named in Shift-JIS bytes (this file's literals are Shift-JIS), not
+// UTF-8: it starts, saves in a slot, exports that game to a file beside it through the file dialog,
+// moves on, and imports the file again, which replays from the saved message. Every file is
+// written into that folder, under the bytes of its name.
+TEST(SaveScreen, GameInAFolderNamedInShiftJisSavesExportsAndImports)
+{
+    GameFolder folder(SaveScreenGame(), "g_星見");
+    GameProcess run(folder, SaveMoveOnAndLoad(folder.Path("書き出し.sav")));
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+
+    ExpectSlot(folder.Read("save/save000.sav"), "slot 00");
+    ExpectSlot(folder.Read("書き出し.sav"), "the exported file");
+    // The count was raised once before the import and once after it.
+    EXPECT_EQ(folder.Read("save/global.dat"), "BaseData" + IntNode({{"UG001", 2}}));
+    EXPECT_TRUE(folder.Exists("save/readed.dat"));
+    EXPECT_EQ(run.ErrorOutput(), "");
+    EXPECT_EQ(SortedNames(folder.Parent()), std::vector<std::string>{"g_星見"}) << "written elsewhere";
 }
