@@ -194,6 +194,37 @@ TEST_F(Fixpak, FindsTheGameThroughTheFolderDialog)
     EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
 }
 
+// A game installed in a folder named in Shift-JIS bytes (this file's literals are Shift-JIS), not
+// UTF-8, found by the script given: the report names the installed program as it reads, which are
+// its own bytes, and "更新" replaces its files there.
+class FixpakShiftJisFolder : public Fixpak {
+protected:
+    void UpdateFoundBy(const std::string& finding)
+    {
+        UpdateFixture game(root, kInstall, "update", true);
+        const std::string report = "50 text " + std::string(kReportId) + " " + root.Utf8("report.txt") + "\n";
+        ASSERT_EQ(Run(finding + report + UpdateScript()), 0);
+        EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
+        EXPECT_EQ(Boxes(), "Vesk! Vosk!\t更新しました\n");
+        EXPECT_TRUE(IsProgram(game.Read(game.InstalledProgram()), "1.01", "new program"));
+        EXPECT_EQ(game.Read(game.InstalledData()), "new data");
+        EXPECT_EQ(SortedNames(root.Utf8(game.install)), (std::vector<std::string>{"VeskVosk", "data"}));
+    }
+
+    static constexpr const char* kInstall = "somewhere/g_星見";
+};
+
+TEST_F(FixpakShiftJisFolder, IsFoundThroughItsDesktopEntryAndUpdated)
+{
+    WriteDesktopEntry("a.desktop", root.Utf8(kInstall));
+    UpdateFoundBy("");
+}
+
+TEST_F(FixpakShiftJisFolder, IsChosenInTheFolderDialogAndUpdated)
+{
+    UpdateFoundBy("folder " + root.Utf8(kInstall) + "\n");
+}
+
 TEST_F(Fixpak, ReportShowsVersionsAndWhetherTheDataFileIsThere)
 {
     UpdateFixture game(root, "programs/Ostrine/Vesk! Vosk!", "update", true);
