@@ -116,6 +116,22 @@ TEST_F(MoviePlayerTest, GeneratedMoviePlaysToItsEndWithScaledPictures)
     }
 }
 
+// A game folder named in Shift-JIS bytes, not UTF-8: its movie is opened by those bytes.
+TEST_F(MoviePlayerTest, MovieInAFolderNamedInShiftJisPlays)
+{
+    const std::string sjis = "g_\x90\xAF\x8C\xA9";
+    std::filesystem::create_directories(folder->Utf8(sjis));
+    std::filesystem::copy_file(folder->Utf8("red.ogv"), folder->Utf8(sjis + "/red.ogv"));
+    std::string movie;
+    ASSERT_TRUE(ToEnginePath(folder->Utf8(sjis + "/red.ogv"), movie));
+    MoviePlayer player;
+    ASSERT_TRUE(player.Open(movie, 32, 24));
+    ASSERT_TRUE(player.Play());
+    std::vector<Frame> frames;
+    EXPECT_LT(PlayToEnd(player, &frames), kMaxPolls);
+    EXPECT_FALSE(frames.empty());
+}
+
 TEST_F(MoviePlayerTest, DrawnPicturesPlayInTheirOrder)
 {
     MoviePlayer player;
