@@ -1,9 +1,9 @@
 #pragma once
 
-// The program's end, once begun (a confirmed quit, an end signal taken up, the script's end), is
-// over within a bound whatever outside thing stops answering: the sound server holds the sound
-// device's close, a stopped X server the window system's end, a media plug-in the media
-// framework's. The player's files are written first, by a path that needs none of them.
+// The program's end, once begun (a confirmed quit, an end signal taken up, the display lost, the
+// script's end), is over within a bound whatever outside thing stops answering: the sound server
+// holds the sound device's close, a stopped X server the window system's end, a media plug-in the
+// media framework's. The player's files are written first, by a path that needs none of them.
 namespace platform {
 
 // The end's steps after the player's files: the sound device's and the window system's end, and

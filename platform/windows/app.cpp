@@ -1,5 +1,6 @@
 #include "platform/windows/app.h"
 
+#include "platform/system/program_end.h"
 #include "platform/system/session_bus.h"
 #include "platform/windows/japanese_texts.h"
 #include "platform/windows/window_host.h"
@@ -8,6 +9,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 
 namespace platform {
 
@@ -35,6 +37,19 @@ void KeepFailedWritesFromEnding()
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Qt's X platform says this and then, on the main thread, ends the process through exit(1) when the
+// display has gone. The end begins here, while everything the player's files are written from
+// still stands; the exit processing destroys it.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    previousMessageHandler(type, context, text);
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke"))) {
+        BeginEnd(EXIT_FAILURE);
+    }
+}
+
 }  // namespace
 
 void StartApplication(int& argc, char** argv)
@@ -48,6 +63,7 @@ void StartApplication(int& argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     KeepFailedWritesFromEnding();
+    previousMessageHandler = qInstallMessageHandler(OnQtMessage);
     DropSilentSessionBus();
     // Menu bars stay inside their windows, where the game's layout expects them. Asked for before
     // the first bar is made: a bar that may go native asks the session bus for a global menu

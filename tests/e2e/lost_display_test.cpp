@@ -1,7 +1,10 @@
 // The X display going away under a running game (a logout, a server that crashes, a remote
 // session that drops): the window system's library ends the program through exit(1), and the
-// program ends with that status, whether the media framework is still starting or has started.
+// program ends with that status, whether the media framework is still starting or has started,
+// having written what a quit writes.
+#include "e2e/counting_game.h"
 #include "e2e/game_process.h"
+#include "e2e/records.h"
 #include "e2e/stand_in_scanner.h"
 #include "e2e/virtual_display.h"
 #include "platform/media/test_movie.h"
@@ -42,13 +45,15 @@ bool HasRegistry(const std::string& cache)
     return false;
 }
 
+using state_bytes::Be32;
+
 class LostDisplay : public ::testing::TestWithParam<Moment> {};
 
 // An empty cache folder makes the framework's start build its registry. Without a movie, a
 // stand-in scanner holds that start until the display has gone, so the display goes while the
 // start is under way; then it hands over to the real scanner. With a movie first, the display
 // goes once the movie is showing.
-TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
+TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatusAndWhatAQuitWrites)
 {
     const Moment& moment = GetParam();
     VirtualDisplay display;
@@ -56,12 +61,10 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
         GTEST_SKIP() << display.Problem();
     }
     ASSERT_FALSE(display.Name().empty()) << display.Problem();
-    gamebuilder::Game game;
+    gamebuilder::Game game =
+        CountingGame(moment.movie ? "?$count = 1\n.movie long.ogv click\n" : "?$count = 1\n.wait 100000\n");
     if (moment.movie) {
         game.Movie("long.ogv", platform::TestMovie{.frames = 250, .colour = 0x00FF00, .withSound = false});
-        game.Script("_start.txt", ".movie long.ogv click\n");
-    } else {
-        game.Script("_start.txt", ".wait 100000\n");
     }
     GameFolder folder(game);
     StandInScanner scanner(folder.Path("scanner"));
@@ -78,8 +81,8 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
             settings.push_back(setting + ":detect_leaks=0");
         }
     }
-    GameProcess run(folder, (moment.movie ? "await poll 1\n" : "") + std::string("0 touch ") + folder.Path("shown") + "\n",
-                    {}, settings);
+    // Once the wait or the movie polls, its line has been read.
+    GameProcess run(folder, "await poll 1\n0 touch " + folder.Path("shown") + "\n", {}, settings);
     ASSERT_TRUE(WaitForContent(folder, "shown", "")) << run.ErrorOutput();
     // The start has reached the scanner.
     ASSERT_TRUE(WaitUntil([&] { return scanner.Started() > 0; }));
@@ -88,6 +91,8 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatus)
     scanner.Release();
     EXPECT_EQ(run.Wait(), 1) << run.ErrorOutput();
     EXPECT_EQ(run.ErrorOutput().find("terminate called"), std::string::npos) << run.ErrorOutput();
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
     // The moment the display went: the framework still starting, or started.
     EXPECT_EQ(started, moment.movie);
 }

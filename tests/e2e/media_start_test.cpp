@@ -165,9 +165,7 @@ TEST_P(WhileAMovieWaitsForTheFramework, TheGameStillAnswers)
     EXPECT_EQ(run.Wait(), c.status) << run.ErrorOutput();
     EXPECT_EQ(run.ErrorOutput().find("terminate called"), std::string::npos) << run.ErrorOutput();
     EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
-    if (!c.display) {
-        EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 4}}));
-    }
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 4}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(MediaStart, WhileAMovieWaitsForTheFramework,
