@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 namespace platform {
 
@@ -158,9 +160,28 @@ bool LeavesUnanswered(int fd, Clock::time_point deadline)
     return Listen(fd, deadline, heard) == Heard::kNothing;
 }
 
+// Connects to the socket until the deadline: a full backlog (a bus that takes no more connections
+// for now, where the libraries would wait) is tried again. False when the connection is refused,
+// or the backlog stays full.
+bool Connect(int fd, const sockaddr_un& address, socklen_t length, Clock::time_point deadline, bool& full)
+{
+    constexpr auto kBetweenTries = std::chrono::milliseconds(20);
+    for (;;) {
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+            return true;
+        }
+        full = errno == EAGAIN;
+        const auto left = deadline - Clock::now();
+        if (!full || left <= Clock::duration::zero()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(left, kBetweenTries));
+    }
+}
+
 // Whether the bus at the socket takes the connection and then leaves the login or the first call
-// unanswered within the bound. A bus that refuses the connection or closes it is not silent: the
-// libraries fail at once there.
+// unanswered within the bound, or keeps its backlog full until then. A bus that refuses the
+// connection or closes it is not silent: the libraries fail at once there.
 bool StaysSilent(const std::string& socketPath)
 {
     sockaddr_un address{};
@@ -176,15 +197,33 @@ bool StaysSilent(const std::string& socketPath)
         return false;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kSessionBusAnswerSeconds);
-    bool silent = false;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
-        silent = LeavesUnanswered(fd, deadline);
-    } else {
-        // A full backlog: a bus that takes no more connections, where the libraries would wait.
-        silent = errno == EAGAIN;
-    }
+    bool full = false;
+    const bool silent = Connect(fd, address, length, deadline, full) ? LeavesUnanswered(fd, deadline) : full;
     close(fd);
     return silent;
+}
+
+// The unix socket of the session bus the libraries would ask: the one the variable names, or,
+// where it is unset or empty, the socket at $XDG_RUNTIME_DIR/bus; address receives the bus's
+// address. Empty where neither names a unix socket.
+std::string SessionBusSocket(std::string& address)
+{
+    const char* named = std::getenv(kAddressVariable);
+    if (named && *named) {
+        address = named;
+        return UnixSocketOfBusAddress(address);
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) {
+        return {};
+    }
+    const std::string socketPath = std::string(runtime) + "/bus";
+    struct stat info;
+    if (stat(socketPath.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) {
+        return {};
+    }
+    address = "unix:path=" + socketPath;
+    return socketPath;
 }
 
 }  // namespace
@@ -221,15 +260,12 @@ std::string UnixSocketOfBusAddress(const std::string& address)
 
 bool DropSilentSessionBus()
 {
-    const char* address = std::getenv(kAddressVariable);
-    if (!address) {
-        return false;
-    }
-    const std::string socketPath = UnixSocketOfBusAddress(address);
+    std::string address;
+    const std::string socketPath = SessionBusSocket(address);
     if (socketPath.empty() || !StaysSilent(socketPath)) {
         return false;
     }
-    SayLine(std::string("the session bus (") + address + ") does not answer; the game goes on without it");
+    SayLine("the session bus (" + address + ") does not answer; the game goes on without it");
     setenv(kAddressVariable, kNoBus, 1);
     return true;
 }

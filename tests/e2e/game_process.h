@@ -101,8 +101,8 @@ public:
 
     // input: the text of the input script ("" runs without one); wrapper: a program, with its
     // arguments, that the program is started under (found through PATH); settings: "NAME=value"
-    // entries of the environment in place of those set here; errorFd: where standard error goes
-    // instead of the file ErrorOutput reads.
+    // entries of the environment in place of those set here, or "NAME" alone for one left unset;
+    // errorFd: where standard error goes instead of the file ErrorOutput reads.
     explicit GameProcess(const GameFolder& game, const std::string& input = {},
                          std::vector<std::string> wrapper = {}, const std::vector<std::string>& settings = {},
                          int errorFd = -1)
@@ -126,9 +126,12 @@ public:
         std::vector<std::string> overrides = SanitizerChildSettings(kProgram);
         overrides.insert(overrides.end(), settings.begin(), settings.end());
         for (const std::string& setting : overrides) {
-            const std::string name = setting.substr(0, setting.find('=') + 1);
+            const size_t equals = setting.find('=');
+            const std::string name = setting.substr(0, equals) + "=";
             std::erase_if(variables, [&name](const std::string& v) { return v.rfind(name, 0) == 0; });
-            variables.push_back(setting);
+            if (equals != std::string::npos) {
+                variables.push_back(setting);
+            }
         }
         std::vector<char*> envp;
         for (std::string& variable : variables) {
