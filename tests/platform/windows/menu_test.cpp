@@ -1,4 +1,5 @@
 #include "environment_variable.h"
+#include "fresh_process_test.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input_script/input_script.h"
 #include "platform/windows/accelerator.h"
@@ -227,9 +228,6 @@ TEST(Menu, BarSitsAboveTheClientAreaAndPostsChoices)
     DestroyWindow(window);
 }
 
-// The strip has the focus from the click on its bar; the menu the click opens takes the keyboard
-// but not the focus, as menus on Windows never do, so the strip stays under its menu. It hides
-// when the focus really goes.
 // On the X platform a bar may go native: Qt asks the session bus for a global menu service as
 // the bar is constructed, and on a bus that takes the connection and never answers it waits for
 // ever. Made in a process of its own (the application starts once per process) on a display of
@@ -280,17 +278,19 @@ int MakeBarsOnX()
     return status;
 }
 
-TEST(Menu, BarsOnXAskNothingOfTheSessionBus)
+using MenuFresh = FreshProcessTest;
+
+TEST_F(MenuFresh, BarsOnXAskNothingOfTheSessionBus)
 {
     if (XvfbDisplay::FindProgram("Xvfb").empty()) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(MakeBarsOnX()), ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
 }
 
+// The strip has the focus from the click on its bar; the menu the click opens takes the keyboard
+// but not the focus, as menus on Windows never do, so the strip stays under its menu. It hides
+// when the focus really goes.
 TEST(Menu, MenuOfABarLeavesTheWindowItsFocus)
 {
     WindowId owner = MakeWindow(320, 200);
