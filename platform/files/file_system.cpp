@@ -218,6 +218,7 @@ bool Translate(std::string_view enginePath, std::string& out)
 }
 
 void (*stepHook)() = nullptr;
+void (*beforeOpenHook)() = nullptr;
 
 // Before every change of the names in a folder.
 void BeforeStep()
@@ -500,6 +501,9 @@ int OpenRegularFile(const std::string& nativePath, int flags, struct stat* info)
     // the entry may have changed in between. A regular file is read and written as usual.
     if (stat(nativePath.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         return -1;
+    }
+    if (beforeOpenHook) {
+        beforeOpenHook();
     }
     int fd = open(nativePath.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
@@ -1001,6 +1005,11 @@ bool RemoveLeftovers(std::string_view engineFolder, Leftovers which)
 void SetFileStepHookForTest(void (*hook)())
 {
     stepHook = hook;
+}
+
+void SetBeforeOpenHookForTest(void (*hook)())
+{
+    beforeOpenHook = hook;
 }
 
 }  // namespace platform

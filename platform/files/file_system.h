@@ -191,5 +191,9 @@ bool RemoveLeftovers(std::string_view engineFolder, Leftovers which);
 // second name, a removal), so a test can stop the process between any two of them.
 void SetFileStepHookForTest(void (*hook)());
 
+// Tests: hook runs in OpenRegularFile between its look at the entry and the open, so a test can
+// put something else in the entry's place there.
+void SetBeforeOpenHookForTest(void (*hook)());
+
 }  // namespace platform
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -445,6 +447,89 @@ TEST_P(NotARegularFile, IsNeitherReadNorReplacedAndNothingWaitsOnIt)
     EXPECT_EQ(info.st_mode & S_IFMT, GetParam().type);
     EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"entry", "regular"}));
     EXPECT_EQ(folder.ReadUtf8("regular"), "regular bytes");
+}
+
+// The ways the one opener of regular files opens.
+const struct OpenFlags {
+    const char* name;
+    int flags;
+} kOpenFlags[] = {{"to read", O_RDONLY}, {"to write", O_WRONLY}, {"to read and write", O_RDWR}};
+
+// Found there before the open, it is not even opened: a device's driver may wait or act on an
+// open, and a pipe's open wakes a writer that waits for a reader. A watch on the folder sees
+// every open of its entries, as it sees the regular file's open after them. The pipe has a
+// reader, so that an open to write would succeed.
+TEST_P(NotARegularFile, IsNotEvenOpened)
+{
+    TempFolder folder(fs::temp_directory_path().string());
+    std::string reason;
+    const std::string entry = folder.Utf8("entry");
+    if (!GetParam().make(entry, reason)) {
+        GTEST_SKIP() << reason;
+    }
+    folder.WriteUtf8("regular", "regular bytes");
+    const int reader = GetParam().type == S_IFIFO ? open(entry.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0) << std::strerror(errno);
+    ASSERT_GE(inotify_add_watch(watch, folder.Utf8().c_str(), IN_OPEN), 0) << std::strerror(errno);
+    for (const OpenFlags& way : kOpenFlags) {
+        EXPECT_EQ(platform::OpenRegularFile(entry, way.flags), -1) << way.name;
+    }
+    const int regular = platform::OpenRegularFile(folder.Utf8("regular"), O_RDONLY);
+    EXPECT_GE(regular, 0);
+    close(regular);
+    std::vector<std::string> opened;
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = read(watch, events, sizeof events);
+    for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len > 0) {
+            opened.emplace_back(event->name);
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"regular"});
+    close(watch);
+    if (reader >= 0) {
+        close(reader);
+    }
+}
+
+// What the swap below puts in place of the regular file: rename's source and target.
+std::string gSwapIn;
+std::string gSwapOver;
+
+void SwapIn()
+{
+    rename(gSwapIn.c_str(), gSwapOver.c_str());
+}
+
+// Put in a regular file's place between the opener's look at the entry and its open (a swap from
+// outside at the worst moment), it is not waited on and not taken for the file: each open runs
+// in a child process with a bound, and must fail. The pipe has no other end.
+TEST_P(NotARegularFile, PutInPlaceJustBeforeTheOpenIsNeitherWaitedOnNorOpened)
+{
+    TempFolder folder(fs::temp_directory_path().string());
+    gSwapIn = folder.Utf8("incoming");
+    gSwapOver = folder.Utf8("entry");
+    for (const OpenFlags& way : kOpenFlags) {
+        fs::remove(gSwapOver);
+        folder.WriteUtf8("entry", "regular bytes");
+        std::string reason;
+        if (!GetParam().make(gSwapIn, reason)) {
+            GTEST_SKIP() << reason;
+        }
+        EXPECT_EQ(RunBounded(20,
+                             [&] {
+                                 platform::SetBeforeOpenHookForTest(SwapIn);
+                                 return platform::OpenRegularFile(gSwapOver, way.flags) >= 0;
+                             }),
+                  ChildEnd::False)
+            << way.name;
+        struct stat info;
+        ASSERT_EQ(lstat(gSwapOver.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, GetParam().type) << "the swap was not made";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystem, NotARegularFile,
