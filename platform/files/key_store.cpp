@@ -6,12 +6,16 @@
 #include "platform/system/system_facts.h"
 #include "platform/text/cp932_bytes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace platform {
 
@@ -158,10 +162,36 @@ std::string ExecProgram(const std::string& exec)
     return exec.substr(0, exec.find(' '));
 }
 
+// The text of a desktop entry file, through the opener of regular files: anything else found at
+// the path, even put there after the folder was listed, is neither waited on nor read. Entries are
+// a few lines; a file beyond kMostEntryBytes is read only that far.
+std::string ReadEntry(const std::filesystem::path& file)
+{
+    constexpr size_t kMostEntryBytes = 1 << 20;
+    std::string text;
+    int fd = OpenRegularFile(file.string(), O_RDONLY);
+    if (fd < 0) {
+        return text;
+    }
+    char buffer[4096];
+    while (text.size() < kMostEntryBytes) {
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return text;
+}
+
 // The folder a desktop entry file starts its program in; "" when it names none.
 std::string EntryFolder(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::istringstream in(ReadEntry(file));
     std::string line;
     bool mainGroup = false;
     std::string path;
@@ -266,9 +296,7 @@ std::vector<std::string> ListInstallerFolders(const std::vector<std::string>& ap
         std::vector<fs::path> entries;
         std::error_code error;
         for (fs::directory_iterator it(applications, error), end; !error && it != end; it.increment(error)) {
-            // Only a regular file is read: the open of a pipe would wait for a writer.
-            std::error_code kindError;
-            if (it->path().extension() == ".desktop" && it->is_regular_file(kindError)) {
+            if (it->path().extension() == ".desktop") {
                 entries.push_back(it->path());
             }
         }

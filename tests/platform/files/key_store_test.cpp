@@ -1,6 +1,7 @@
 #include "platform/files/key_store.h"
 
 #include "bounded_child.h"
+#include "platform/files/file_system.h"
 #include "platform/system/display_adapters.h"
 #include "temp_folder.h"
 
@@ -8,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -43,6 +45,39 @@ TEST(KeyStore, InstallerFoldersComeFromDesktopEntriesInOrder)
     ASSERT_NE(RunBounded(20, [&] { return !ListInstallerFolders(applications).empty(); }), ChildEnd::Blocked);
     const std::vector<std::string> expected = {"/opt/game", "/opt/Vesk Vosk", "/usr/games"};
     EXPECT_EQ(ListInstallerFolders(applications), expected);
+}
+
+// What the swap below puts in place of an entry: rename's source and target.
+std::string gIncoming;
+std::string gEntry;
+
+void SwapIn()
+{
+    rename(gIncoming.c_str(), gEntry.c_str());
+}
+
+// An entry that a pipe takes the place of between the look at it and its open (a swap from
+// outside at the worst moment) is neither waited on nor read, and the entries after it still
+// count. The listing runs in a child process with a bound.
+TEST(KeyStore, EntryTurnedIntoAPipeJustBeforeItsOpenIsNotWaitedOn)
+{
+    TempFolder root;
+    const fs::path first = root.Utf8("first/applications");
+    const fs::path second = root.Utf8("second/applications");
+    WriteEntry(first / "b.desktop", "[Desktop Entry]\nPath=/opt/swapped\n");
+    WriteEntry(second / "c.desktop", "[Desktop Entry]\nPath=/opt/after\n");
+    gEntry = (first / "b.desktop").string();
+    gIncoming = root.Utf8("incoming");
+    ASSERT_EQ(mkfifo(gIncoming.c_str(), 0600), 0);
+    // The swap is made at the first open; at the next one there is nothing left to swap in.
+    EXPECT_EQ(RunBounded(20,
+                         [&] {
+                             SetBeforeOpenHookForTest(SwapIn);
+                             return ListInstallerFolders({first.string(), second.string()}) ==
+                                    std::vector<std::string>{"/opt/after"};
+                         }),
+              ChildEnd::True);
+    EXPECT_TRUE(fs::is_fifo(gEntry)) << "the swap was not made";
 }
 
 TEST(KeyStore, DisplayClassNamesTheAdapter)
