@@ -35,15 +35,17 @@ bool ReadFileVersion(const std::string& path, std::string& version)
     return true;
 }
 
-// Whether the new program may go over the installed one: a program whose version cannot be read,
-// or that is not whole, would leave a game that cannot start. Why not is said on standard error.
-bool MayBeInstalled(const std::string& program)
+// Whether the staged copy of the new program may go over the installed one: a program whose
+// version cannot be read, or that is not whole, would leave a game that cannot start. The copy is
+// checked, not its source, so a source changed while it was copied cannot slip in. Why not is
+// said on standard error, naming the source.
+bool MayBeInstalled(const std::string& copy, const std::string& program)
 {
     std::string version;
     std::string why;
-    if (!ReadFileVersion(program, version)) {
+    if (!ReadFileVersion(copy, version)) {
         why = "its version block cannot be read";
-    } else if (platform::IsWholeExecutable(program, why)) {
+    } else if (platform::IsWholeExecutable(copy, why)) {
         return true;
     }
     Tell("the new program " + GetShownPath(program) + " is not put in place, and nothing is updated: " + why);
@@ -124,12 +126,10 @@ platform::CommitOutcome InstallNewFiles(cUpdater& updater)
         return platform::CommitOutcome::NothingReplaced;
     }
     BuildPaths(updater);
-    if (!MayBeInstalled(updater.sourceExecutable)) {
-        return platform::CommitOutcome::NothingReplaced;
-    }
     platform::StagedCopy executable;
     platform::StagedCopy data;
     if (!executable.Stage(updater.sourceExecutable, updater.targetExecutable) ||
+        !MayBeInstalled(executable.GetCopyPath(), updater.sourceExecutable) ||
         !data.Stage(updater.sourceData, updater.targetData)) {
         return platform::CommitOutcome::NothingReplaced;
     }

@@ -46,9 +46,10 @@ bool PrepareUpdate(cUpdater& updater);
 // the file it replaces. A journal in the install folder names both while they are renamed, so an
 // update stopped between the two renames, or whose second rename failed, is finished by
 // FinishInterruptedUpdate at the next start; until then the new program stands beside the old
-// data file (Unfinished). NothingReplaced, said on standard error, when the new program's version
-// block cannot be read or it is not a whole program of this machine; NothingReplaced too when
-// there is no install folder or either copy could not be made or put in place first.
+// data file (Unfinished). NothingReplaced, said on standard error, when the copy of the new program
+// has no readable version block or is not a whole program of this machine (checked before the data
+// file is copied); NothingReplaced too when there is no install folder or either copy could not be
+// made or put in place first.
 platform::CommitOutcome InstallNewFiles(cUpdater& updater);
 // InstallNewFiles, then the report is written again.
 platform::CommitOutcome ApplyUpdate(cUpdater& updater);

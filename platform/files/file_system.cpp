@@ -812,6 +812,14 @@ bool StagedCopy::Commit()
     return ok;
 }
 
+std::string StagedCopy::GetCopyPath() const
+{
+    // "" for none; a path of the system never holds the NUL that would fail the conversion.
+    std::string path;
+    ToEnginePath(temporary, path);
+    return path;
+}
+
 bool StagedCopy::Stage(std::string_view toPath, const void* data, size_t size)
 {
     Discard();

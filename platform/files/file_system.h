@@ -147,6 +147,9 @@ public:
     // copy is removed then and the target stays as it was).
     bool Commit();
     void Discard();
+    // The engine path of the staged copy, "" when none is staged: a check of what Commit would put
+    // in place, which a source changed after its own check cannot slip past.
+    std::string GetCopyPath() const;
 
     // Commits several staged copies as nearly as one as renames allow. First a journal at the
     // engine path journal names every copy and its target and stands on the disk; then the copies

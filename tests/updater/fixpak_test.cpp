@@ -308,15 +308,7 @@ const BadProgram kBadPrograms[] = {
      },
      "its version block cannot be read"},
     // Its version block survives, so the report shows both versions.
-    {"CutShortAfterItsVersionBlock",
-     [] {
-         std::string bytes = ProgramBytes("1.01", "new program");
-         size_t offset = 0;
-         EXPECT_TRUE(platform::FindVersionBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), offset));
-         bytes.resize(offset + platform::kVersionBlockSize);
-         return bytes;
-     },
-     "it is cut short"},
+    {"CutShortAfterItsVersionBlock", CutShortProgram, "it is cut short"},
     {"WholeWithoutVersionBlock", [] { return ProgramBytes(nullptr, "new program"); },
      "its version block cannot be read"},
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,36 @@ TEST_F(Updater, FullDiskWhileCopyingLeavesTheOldFilesWhole)
     EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "old data");
     EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 1);
+}
+
+// The new program rewritten in place, cut short, as its copy is begun: the copy is what the
+// update checks, so it refuses what the copy holds, though the source was whole when the update
+// began.
+const std::string* changingSource = nullptr;
+
+void CutTheSourceShortOnce()
+{
+    if (changingSource) {
+        // The same file, so the copy's open descriptor reads the new bytes.
+        std::ofstream(*changingSource, std::ios::binary | std::ios::trunc) << CutShortProgram();
+        changingSource = nullptr;
+    }
+}
+
+TEST_F(Updater, NewProgramCutShortWhileItIsCopiedIsNotPutInPlace)
+{
+    Open(true);
+    ASSERT_TRUE(PrepareUpdate(updater));
+    const std::string source = fixture->NewProgram();
+    changingSource = &source;
+    platform::SetFileStepHookForTest(CutTheSourceShortOnce);
+    EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
+    platform::SetFileStepHookForTest(nullptr);
+    EXPECT_EQ(changingSource, nullptr) << "the source was not changed";
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
+    EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "old data");
+    EXPECT_EQ(SortedNames(folder.Utf8("game")), (std::vector<std::string>{"VeskVosk", "data"}));
+    EXPECT_EQ(SortedNames(folder.Utf8("game/data")), std::vector<std::string>{"fixpak.dat"});
 }
 
 TEST_F(Updater, CopyOfTheProgramOntoItselfIsRefused)

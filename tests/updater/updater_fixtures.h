@@ -28,6 +28,17 @@ inline std::string ProgramBytes(const char* version, const std::string& marker)
     return bytes + marker + "\n";
 }
 
+// The new program "1.01" cut short just after its version block: the block reads, the program
+// does not start.
+inline std::string CutShortProgram()
+{
+    std::string bytes = ProgramBytes("1.01", "new program");
+    size_t offset = 0;
+    EXPECT_TRUE(platform::FindVersionBlock(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), offset));
+    bytes.resize(offset + platform::kVersionBlockSize);
+    return bytes;
+}
+
 // Whether bytes are the program ProgramBytes makes of version and marker. A difference is told by
 // sizes and the first byte that differs, not by printing whole programs.
 inline ::testing::AssertionResult IsProgram(const std::string& bytes, const char* version, const std::string& marker)
