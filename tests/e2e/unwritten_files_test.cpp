@@ -57,17 +57,24 @@ void PrintTo(const Unwritable& unwritable, std::ostream* out)
 
 class UnwrittenFiles : public testing::TestWithParam<Unwritable> {};
 
-// A chapter and one message, with the save screen's files.
-gamebuilder::Game SavingGame()
+// A chapter and one message, with the save screen's files: written once, and read by every run
+// from a game folder of its own.
+const fs::path& SavingGame()
 {
-    gamebuilder::Game game = gamebuilder::MinimalGame();
-    AddSaveScreen(game);
-    game.Script("_start.txt",
-                ".img0 bg.png\n"
-                ".chapter 第一章\n"
-                "一つ目の文。\n"
-                "\n");
-    return game;
+    static const TempFolder written;
+    static const fs::path path = [] {
+        gamebuilder::Game game = gamebuilder::MinimalGame();
+        AddSaveScreen(game);
+        game.Script("_start.txt",
+                    ".img0 bg.png\n"
+                    ".chapter 第一章\n"
+                    "一つ目の文。\n"
+                    "\n");
+        std::string error;
+        EXPECT_TRUE(game.Write(written.Utf8("game"), error, VESKVOSK_PATH)) << error;
+        return fs::path(written.Utf8("game"));
+    }();
+    return path;
 }
 
 // At the message: a quick save by Shift+Insert and one by F4, a save in the first slot of the save
