@@ -1,6 +1,6 @@
 #include "platform/media/media_init.h"
 
-#include "platform/media/answer_on_thread.h"
+#include "platform/system/answer_on_thread.h"
 
 #include <gst/gst.h>
 
@@ -83,9 +83,7 @@ void StartMediaFrameworkAhead()
 MediaFrameworkState WaitForMediaFramework(uint32_t waitMs)
 {
     AnswerOnThread& start = BeginningStart();
-    if (!start.Ask(RunStart)) {
-        start.AskHere(RunStart);
-    }
+    start.AskSoon(RunStart);
     switch (start.Wait(waitMs)) {
     case AnswerOnThread::State::Yes: return MediaFrameworkState::Started;
     case AnswerOnThread::State::No: return MediaFrameworkState::Failed;

@@ -1,9 +1,9 @@
 #include "platform/media/movie_player.h"
 
 #include "platform/files/file_system.h"
-#include "platform/media/answer_on_thread.h"
 #include "platform/media/audio_device.h"
 #include "platform/media/media_init.h"
+#include "platform/system/answer_on_thread.h"
 #include "platform/media/quiet_errors.h"
 #include "platform/system/program_line.h"
 
@@ -49,13 +49,6 @@ bool WaitAnswering(const std::function<bool(uint32_t)>& ready, MoviePlayer::Keep
     return true;
 }
 
-// Asks the question on a thread of its own, or here when no thread can be had.
-void AskSoon(AnswerOnThread& answer, const AnswerOnThread::Question& question)
-{
-    if (!answer.Ask(question)) {
-        answer.AskHere(question);
-    }
-}
 
 // Waits for the answer until boundMs have passed since it was asked; Pending when they have.
 AnswerOnThread::State AwaitAnswer(const AnswerOnThread& answer, uint32_t boundMs, MoviePlayer::KeepWaiting keepWaiting,
@@ -118,7 +111,7 @@ bool ChooseSoundOutput(MoviePlayer::KeepWaiting keepWaiting, std::string& factor
     if (defaultOutput < 0) {
         // Never destroyed: the question may outlive the exit processing.
         static AnswerOnThread* check = new AnswerOnThread;
-        AskSoon(*check, DefaultOutputOpens);
+        check->AskSoon(DefaultOutputOpens);
         bool gaveUp = false;
         const AnswerOnThread::State state = AwaitAnswer(*check, kSoundOutputBoundMs, keepWaiting, gaveUp);
         if (gaveUp) {
@@ -223,7 +216,7 @@ std::shared_ptr<GstElement> MakePipeline(const char* uri, const std::string& aud
 bool Preroll(const std::shared_ptr<GstElement>& pipeline, MoviePlayer::KeepWaiting keepWaiting)
 {
     AnswerOnThread preroll;
-    AskSoon(preroll, [pipeline] {
+    preroll.AskSoon([pipeline] {
         GstStateChangeReturn result = gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
         if (result == GST_STATE_CHANGE_ASYNC) {
             result = gst_element_get_state(pipeline.get(), nullptr, nullptr, kPrerollTimeout);

@@ -1,4 +1,4 @@
-#include "platform/media/answer_on_thread.h"
+#include "platform/system/answer_on_thread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,35 +48,54 @@ thread_local const void* asking = nullptr;
 
 }  // namespace
 
-AnswerOnThread::AnswerOnThread() : shared(std::make_shared<Shared>()) {}
-
-bool AnswerOnThread::Ask(Question question)
+// False, the question left as it was, when no thread can be had.
+bool AnswerOnThread::AskOnItsThread(const std::shared_ptr<Shared>& shared, Question& question)
 {
-    if (!shared->Begin()) {
-        return true;
-    }
+    auto held = std::make_shared<Question>(std::move(question));
     try {
-        std::thread([held = shared, question = std::move(question)]() mutable {
-            asking = held.get();
-            held->Answer(question);
+        std::thread([shared, held] {
+            asking = shared.get();
+            shared->Answer(*held);
             asking = nullptr;
         }).detach();
     } catch (const std::system_error&) {
-        std::lock_guard guard(shared->lock);
-        shared->state = State::NotAsked;
+        question = std::move(*held);
         return false;
     }
     return true;
 }
 
-void AnswerOnThread::AskHere(Question question)
+void AnswerOnThread::AskOnThisThread(const std::shared_ptr<Shared>& shared, Question& question)
 {
-    if (!shared->Begin()) {
-        return;
-    }
     const void* outer = std::exchange(asking, shared.get());
     shared->Answer(question);
     asking = outer;
+}
+
+AnswerOnThread::AnswerOnThread() : shared(std::make_shared<Shared>()) {}
+
+bool AnswerOnThread::Ask(Question question)
+{
+    if (!shared->Begin() || AskOnItsThread(shared, question)) {
+        return true;
+    }
+    std::lock_guard guard(shared->lock);
+    shared->state = State::NotAsked;
+    return false;
+}
+
+void AnswerOnThread::AskSoon(Question question)
+{
+    if (shared->Begin() && !AskOnItsThread(shared, question)) {
+        AskOnThisThread(shared, question);
+    }
+}
+
+void AnswerOnThread::AskHere(Question question)
+{
+    if (shared->Begin()) {
+        AskOnThisThread(shared, question);
+    }
 }
 
 AnswerOnThread::State AnswerOnThread::Wait(uint32_t ms) const

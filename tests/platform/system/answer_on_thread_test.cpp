@@ -1,4 +1,6 @@
-#include "platform/media/answer_on_thread.h"
+#include "platform/system/answer_on_thread.h"
+
+#include "platform/system/event.h"
 
 #include <gtest/gtest.h>
 
@@ -53,26 +55,77 @@ TEST(AnswerOnThread, AskedHereIsAnsweredBeforeTheCallReturns)
     EXPECT_FALSE(answer.OnItsThread());
 }
 
-// A question is pending for as long as it takes, and what it holds is released before its
-// answer is told.
-TEST(AnswerOnThread, PendingUntilItEndsAndItsHoldGoesFirst)
+// A question is pending for as long as it takes.
+TEST(AnswerOnThread, PendingUntilItEnds)
 {
     AnswerOnThread answer;
-    std::atomic<bool> released{false};
-    auto held = std::make_shared<int>(0);
-    const std::weak_ptr<int> watched = held;
-    ASSERT_TRUE(answer.Ask([held = std::move(held), &released] {
-        while (!released) {
-            std::this_thread::sleep_for(1ms);
-        }
+    platform::Event release(true, false);
+    ASSERT_TRUE(answer.Ask([&release] {
+        release.Wait(kLongMs);
         return false;
     }));
     EXPECT_EQ(answer.Wait(20), State::Pending);
     EXPECT_GE(answer.PendingMs(), 20u);
-    released = true;
+    release.Set();
     EXPECT_EQ(answer.Wait(kLongMs), State::No);
-    EXPECT_TRUE(watched.expired());
     EXPECT_EQ(answer.PendingMs(), 0u);
+}
+
+// What a question holds is let go before its answer is told, so whoever has the answer finds
+// the hold gone. The hold's release is held up until the test has looked at the answer, which
+// must not be told by then.
+TEST(AnswerOnThread, ItsHoldGoesBeforeItsAnswerIsTold)
+{
+    struct Hold {
+        std::atomic<bool> releasing{false};
+        platform::Event looked{true, false};
+    } hold;
+    struct Holder {
+        explicit Holder(Hold& hold) : hold(&hold) {}
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+        ~Holder()
+        {
+            hold->releasing = true;
+            hold->looked.Wait(kLongMs);
+        }
+        Hold* hold;
+    };
+    AnswerOnThread answer;
+    ASSERT_TRUE(answer.Ask([holder = std::make_shared<Holder>(hold)] { return holder != nullptr; }));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongMs);
+    while (!hold.releasing && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(hold.releasing);
+    EXPECT_EQ(answer.Wait(0), State::Pending) << "told while the question's hold was still being released";
+    hold.looked.Set();
+    EXPECT_EQ(answer.Wait(kLongMs), State::Yes);
+}
+
+// The question is moved to its thread, never copied: what it holds is held there alone, and its
+// last holder lets it go there.
+TEST(AnswerOnThread, QuestionIsNeverCopied)
+{
+    struct Counted {
+        explicit Counted(std::atomic<int>& copies) : copies(&copies) {}
+        Counted(const Counted& other) : copies(other.copies) { ++*copies; }
+        Counted(Counted&&) = default;
+        std::atomic<int>* copies;
+    };
+    for (const bool soon : {false, true}) {
+        std::atomic<int> copies{0};
+        AnswerOnThread answer;
+        AnswerOnThread::Question question = [counted = Counted(copies)] { return counted.copies != nullptr; };
+        ASSERT_EQ(copies, 0) << soon;
+        if (soon) {
+            answer.AskSoon(std::move(question));
+        } else {
+            ASSERT_TRUE(answer.Ask(std::move(question)));
+        }
+        EXPECT_EQ(answer.Wait(kLongMs), State::Yes) << soon;
+        EXPECT_EQ(copies, 0) << soon;
+    }
 }
 
 // Its asker may go while the question is pending: the question keeps what it holds, and ends on

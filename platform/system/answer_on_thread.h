@@ -8,7 +8,8 @@
 // short steps, keeps the program answering between them, and gives up on it when it takes too
 // long. The thread is never joined and holds the question until it ends, with whatever the
 // question holds: a question that never ends keeps only its own thread, and the process still
-// ends. Any thread may ask and wait.
+// ends. The question is moved there, never copied, and let go before its answer is told, so
+// that whoever has the answer finds what it held let go. Any thread may ask and wait.
 namespace platform {
 
 class AnswerOnThread {
@@ -21,6 +22,9 @@ public:
     // Asks on a new thread unless a question was asked already; false when no thread could be
     // had (nothing is asked then).
     bool Ask(Question question);
+    // Asks on a new thread, or on the calling thread, to the question's end, when no thread can
+    // be had; unless a question was asked already.
+    void AskSoon(Question question);
     // Asks on the calling thread, to the question's end, unless a question was asked already.
     void AskHere(Question question);
     // Waits up to ms for the answer and returns the state then; NotAsked at once when no
@@ -33,6 +37,9 @@ public:
 
 private:
     struct Shared;
+    static bool AskOnItsThread(const std::shared_ptr<Shared>& shared, Question& question);
+    static void AskOnThisThread(const std::shared_ptr<Shared>& shared, Question& question);
+
     std::shared_ptr<Shared> shared;  // the asking thread holds it too, until its question ends
 };
 
