@@ -16,17 +16,17 @@ std::function<bool(JoystickState&)>& Source()
     return *source;
 }
 
-// SDL is called only once its joystick part has started: a start given up may still be running.
+// SDL is called only once its joystick part has started. Its start is never waited for: until it
+// has ended there is no pad, and one that cannot begin yet, behind an earlier start that has not
+// ended (a sound start given up at start-up), begins at a later read.
 SDL_Joystick* OpenPad()
 {
-    static bool asked = false;
-    static bool started = false;
+    static SdlStart start;
     static SDL_Joystick* pad = nullptr;
-    if (!asked) {
-        asked = true;
-        started = StartSdlSubsystems(SDL_INIT_JOYSTICK);
+    if (start.Wait(0) == SdlStart::State::NotBegun) {
+        start.Begin(SDL_INIT_JOYSTICK);
     }
-    if (!started) {
+    if (start.Wait(0) != SdlStart::State::Started) {
         return nullptr;
     }
     SDL_JoystickUpdate();

@@ -1,24 +1,40 @@
 #include "platform/media/sdl_start.h"
 
+#include "platform/system/answer_on_thread.h"
+
 #include <SDL.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <memory>
+#include <limits>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 namespace platform {
 
+struct SdlStart::Run {
+    Run(uint32_t flags, std::function<bool()> then, std::function<void()> takeBack)
+        : flags(flags), then(std::move(then)), takeBack(std::move(takeBack))
+    {
+    }
+
+    const uint32_t flags;
+    const std::function<bool()> then;
+    const std::function<void()> takeBack;
+    AnswerOnThread answer;
+    mutable std::mutex lock;  // guards the fields below
+    bool givenUp = false;     // the caller went on without it
+    bool settled = false;     // too late to give it up
+    std::string failure;
+
+    bool Perform();
+};
+
 namespace {
 
-// One start at a time, and none while a start that was given up still runs. Never destroyed: a
-// start given up may still run while the program ends.
+// The latest start, which no other start overtakes. Never destroyed: a start given up may still
+// run while the program ends.
 struct Starts {
     std::mutex lock;
-    std::condition_variable ended;
-    bool running = false;
+    AnswerOnThread latest;
 };
 
 Starts& GetStarts()
@@ -27,103 +43,113 @@ Starts& GetStarts()
     return *starts;
 }
 
-// One start, shared by its caller and its thread; the fields below the functions are guarded by
-// the starts' lock.
-struct Start {
-    Start(uint32_t flags, std::function<bool()> then, std::function<void()> takeBack)
-        : flags(flags), then(std::move(then)), takeBack(std::move(takeBack))
-    {
-    }
+}  // namespace
 
-    const uint32_t flags;
-    const std::function<bool()> then;
-    const std::function<void()> takeBack;
-    bool abandoned = false;  // the caller went on without it
-    bool ended = false;
-    bool started = false;
-    std::string failure;
-};
-
-void SetFailure(std::string* failure, std::string text)
-{
-    if (failure) {
-        *failure = std::move(text);
-    }
-}
-
-// SDL keeps its error text per thread: it is read here, on the thread that failed.
-bool Run(const Start& start, std::string& failure)
+// The start itself, on its own thread. SDL keeps its error text per thread: it is read here.
+bool SdlStart::Run::Perform()
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(start.flags) != 0) {
-        failure = SDL_GetError();
-        return false;
+    std::string why;
+    bool started = SDL_InitSubSystem(flags) == 0;
+    if (!started) {
+        why = SDL_GetError();
+    } else if (then && !then()) {
+        why = SDL_GetError();
+        SDL_QuitSubSystem(flags);
+        started = false;
     }
-    if (start.then && !start.then()) {
-        failure = SDL_GetError();
-        SDL_QuitSubSystem(start.flags);
-        return false;
-    }
-    return true;
-}
-
-void Finish(const std::shared_ptr<Start>& start)
-{
-    std::string failure;
-    const bool started = Run(*start, failure);
-    Starts& starts = GetStarts();
+    bool late = false;
     {
-        std::unique_lock guard(starts.lock);
-        if (started && start->abandoned) {
-            // Still running, so no other start comes in between.
-            guard.unlock();
-            if (start->takeBack) {
-                start->takeBack();
-            }
-            SDL_QuitSubSystem(start->flags);
-            guard.lock();
+        std::lock_guard guard(lock);
+        failure = std::move(why);
+        settled = true;
+        late = givenUp;
+    }
+    if (started && late) {
+        // Still the latest start, so no other comes in between.
+        if (takeBack) {
+            takeBack();
         }
-        start->started = started;
-        start->failure = std::move(failure);
-        start->ended = true;
-        starts.running = false;
-        starts.ended.notify_all();
+        SDL_QuitSubSystem(flags);
+        started = false;
     }
     // What SDL keeps for this thread (its error text) goes with it: SDL frees it by itself only
     // for threads it made.
     SDL_TLSCleanup();
+    return started;
 }
 
-}  // namespace
+bool SdlStart::Begin(uint32_t flags, std::function<bool()> then, std::function<void()> takeBack)
+{
+    Starts& starts = GetStarts();
+    std::lock_guard guard(starts.lock);
+    if (run || starts.latest.Wait(0) == AnswerOnThread::State::Pending) {
+        return false;
+    }
+    run = std::make_shared<Run>(flags, std::move(then), std::move(takeBack));
+    starts.latest = run->answer;
+    run->answer.AskSoon([held = run] { return held->Perform(); });
+    return true;
+}
+
+SdlStart::State SdlStart::Wait(uint32_t ms) const
+{
+    if (!run) {
+        return State::NotBegun;
+    }
+    switch (run->answer.Wait(ms)) {
+    case AnswerOnThread::State::Yes: return State::Started;
+    case AnswerOnThread::State::No: return State::Failed;
+    default: return State::Starting;
+    }
+}
+
+bool SdlStart::GiveUp()
+{
+    if (!run) {
+        return false;
+    }
+    std::lock_guard guard(run->lock);
+    if (run->settled) {
+        return false;
+    }
+    run->givenUp = true;
+    return true;
+}
+
+std::string SdlStart::Failure() const
+{
+    if (!run) {
+        return {};
+    }
+    std::lock_guard guard(run->lock);
+    return run->failure;
+}
 
 bool StartSdlSubsystems(uint32_t flags, std::string* failure, const std::function<bool()>& then,
                         const std::function<void()>& takeBack)
 {
-    Starts& starts = GetStarts();
-    std::unique_lock guard(starts.lock);
-    if (starts.running) {
-        SetFailure(failure, "an earlier start has not ended");
-        return false;
+    std::string why;
+    SdlStart start;
+    SdlStart::State state = SdlStart::State::Failed;
+    if (!start.Begin(flags, then, takeBack)) {
+        why = "an earlier start has not ended";
+    } else {
+        state = start.Wait(kSdlStartBoundSeconds * 1000);
+        if (state == SdlStart::State::Starting && start.GiveUp()) {
+            why = "no answer within " + std::to_string(kSdlStartBoundSeconds) + " seconds";
+        } else {
+            // Settled, so its answer is only being told.
+            while (state == SdlStart::State::Starting) {
+                state = start.Wait(std::numeric_limits<uint32_t>::max());
+            }
+            why = start.Failure();
+        }
     }
-    starts.running = true;
-    auto start = std::make_shared<Start>(flags, then, takeBack);
-    try {
-        std::thread([start] { Finish(start); }).detach();
-    } catch (const std::system_error&) {
-        // Without a thread the start runs here, as long as it takes.
-        guard.unlock();
-        Finish(start);
-        guard.lock();
+    if (failure && state != SdlStart::State::Started) {
+        *failure = why;
     }
-    if (!starts.ended.wait_for(guard, std::chrono::seconds(kSdlStartBoundSeconds), [&start] { return start->ended; })) {
-        start->abandoned = true;
-        SetFailure(failure, "no answer within " + std::to_string(kSdlStartBoundSeconds) + " seconds");
-        return false;
-    }
-    if (!start->started) {
-        SetFailure(failure, start->failure);
-    }
-    return start->started;
+    return state == SdlStart::State::Started;
 }
 
 }  // namespace platform

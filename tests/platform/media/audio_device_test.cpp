@@ -1,6 +1,8 @@
 #include "platform/media/audio_device.h"
 
 #include "environment_variable.h"
+#include "fresh_process_test.h"
+#include "platform/media/joystick.h"
 #include "platform/media/sdl_start.h"
 #include "platform/system/event.h"
 #include "socket_stand_in.h"
@@ -133,15 +135,9 @@ TEST(AudioDevice, InstalledHookStandsInForTheDevice)
 // decides once per process whether there is a bus: each case runs in a process of its own,
 // started afresh, and ends through std::exit, whose exit processing must not wait for a start
 // still held by the bus. A case still running after a generous bound ends with SIGALRM.
-class AudioDeviceOnASilentBus : public ::testing::Test {
+class AudioDeviceOnASilentBus : public FreshProcessTest {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    void TearDown() override { GTEST_FLAG_SET(death_test_style, style); }
-
     static constexpr unsigned kBoundSeconds = 60;
-
-private:
-    std::string style = GTEST_FLAG_GET(death_test_style);
 };
 
 TEST_F(AudioDeviceOnASilentBus, GivesUpWithinTheBoundAndPlaysWithoutSound)
@@ -189,6 +185,39 @@ TEST_F(AudioDeviceOnASilentBus, StartThatEndsLateIsTakenBack)
             std::exit(status);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A pad plugged in while the sound start given up still runs works once that start has ended:
+// the pad's own start waits behind it, and begins then.
+TEST_F(AudioDeviceOnASilentBus, PadWorksOnceTheStartGivenUpEnds)
+{
+    EXPECT_EXIT(
+        {
+            alarm(kBoundSeconds);
+            Counter counter;
+            uint32_t period = 0;
+            platform::JoystickState state;
+            int status = 0;
+            {
+                SocketStandIn bus;
+                const EnvironmentVariable address("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str());
+                status |= platform::OpenAudio(Counter::Render, &counter, period) ? 1 : 0;
+                status |= platform::ReadJoystick(state) ? 2 : 0;
+            }
+            // Button 2 held and the stick full right, once SDL's joystick part has started.
+            SDL_Joystick* plugged = nullptr;
+            while (!platform::ReadJoystick(state)) {
+                if (!plugged && SDL_WasInit(SDL_INIT_JOYSTICK)) {
+                    plugged = SDL_JoystickOpen(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0));
+                    SDL_JoystickSetVirtualButton(plugged, 1, SDL_PRESSED);
+                    SDL_JoystickSetVirtualAxis(plugged, 0, SDL_JOYSTICK_AXIS_MAX);
+                }
+                usleep(10000);
+            }
+            status |= state.buttons == 2 && state.x == 65535 && state.y == 32768 ? 0 : 4;
+            std::exit(status);
+        },
+        ::testing::ExitedWithCode(0), "no sound device could be opened");
 }
 
 }  // namespace

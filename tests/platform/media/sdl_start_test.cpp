@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <chrono>
 #include <csignal>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -26,8 +30,14 @@ const std::map<int, void (*)(int)> kStartingActions = StartingActions();
 // SIGINT and SIGTERM as any other would: SDL puts no handler of its own on them.
 TEST(SdlStart, TerminationSignalsKeepTheirDefaultActions)
 {
+    // The pad's start runs on a thread of its own, and is not waited for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     platform::JoystickState state;
-    platform::ReadJoystick(state);
+    while (!SDL_WasInit(SDL_INIT_JOYSTICK) && std::chrono::steady_clock::now() < deadline) {
+        platform::ReadJoystick(state);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(SDL_WasInit(SDL_INIT_JOYSTICK));
     for (const auto& [signal, starting] : kStartingActions) {
         ASSERT_TRUE(starting == SIG_DFL || starting == SIG_IGN) << signal;
         struct sigaction action {};
