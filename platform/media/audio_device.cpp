@@ -1,6 +1,5 @@
 #include "platform/media/audio_device.h"
 
-#include "platform/media/quiet_errors.h"
 #include "platform/media/sdl_start.h"
 #include "platform/system/program_line.h"
 
@@ -95,19 +94,15 @@ bool OpenAudio(AudioRender render, void* context, uint32_t& periodFrames)
     want.callback = RenderCallback;
     want.userdata = &o;
     std::string reason;
-    bool opened = false;
-    {
-        QuietErrors quiet;
-        // No changes allowed: SDL converts to whatever the hardware plays. A device opened after
-        // the start was given up is closed again, never unpaused.
-        opened = StartSdlSubsystems(
-            SDL_INIT_AUDIO, &reason,
-            [opening] {
-                opening->device = SDL_OpenAudioDevice(nullptr, 0, &opening->want, &opening->have, 0);
-                return opening->device != 0;
-            },
-            [opening] { SDL_CloseAudioDevice(opening->device); });
-    }
+    // No changes allowed: SDL converts to whatever the hardware plays. A device opened after the
+    // start was given up is closed again, never unpaused.
+    const bool opened = StartSdlSubsystems(
+        SDL_INIT_AUDIO, &reason,
+        [opening] {
+            opening->device = SDL_OpenAudioDevice(nullptr, 0, &opening->want, &opening->have, 0);
+            return opening->device != 0;
+        },
+        [opening] { SDL_CloseAudioDevice(opening->device); });
     o.device = opened ? opening->device : 0;
     soundMissing = o.device == 0;
     if (o.device == 0) {

@@ -4,8 +4,8 @@
 #include "platform/media/audio_device.h"
 #include "platform/media/media_init.h"
 #include "platform/system/answer_on_thread.h"
-#include "platform/media/quiet_errors.h"
 #include "platform/system/program_line.h"
+#include "platform/system/quiet_errors.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -49,6 +49,16 @@ bool WaitAnswering(const std::function<bool(uint32_t)>& ready, MoviePlayer::Keep
     return true;
 }
 
+
+// The question, with the sound libraries' complaints kept quiet for as long as it runs, which may
+// be long after its asker has stopped waiting.
+AnswerOnThread::Question Quietly(AnswerOnThread::Question question)
+{
+    return [question = std::move(question)]() mutable {
+        const QuietErrors quiet;
+        return question();
+    };
+}
 
 // Waits for the answer until boundMs have passed since it was asked; Pending when they have.
 AnswerOnThread::State AwaitAnswer(const AnswerOnThread& answer, uint32_t boundMs, MoviePlayer::KeepWaiting keepWaiting,
@@ -111,7 +121,7 @@ bool ChooseSoundOutput(MoviePlayer::KeepWaiting keepWaiting, std::string& factor
     if (defaultOutput < 0) {
         // Never destroyed: the question may outlive the exit processing.
         static AnswerOnThread* check = new AnswerOnThread;
-        check->AskSoon(DefaultOutputOpens);
+        check->AskSoon(Quietly(DefaultOutputOpens));
         bool gaveUp = false;
         const AnswerOnThread::State state = AwaitAnswer(*check, kSoundOutputBoundMs, keepWaiting, gaveUp);
         if (gaveUp) {
@@ -216,7 +226,7 @@ std::shared_ptr<GstElement> MakePipeline(const char* uri, const std::string& aud
 bool Preroll(const std::shared_ptr<GstElement>& pipeline, MoviePlayer::KeepWaiting keepWaiting)
 {
     AnswerOnThread preroll;
-    preroll.AskSoon([pipeline] {
+    preroll.AskSoon(Quietly([pipeline] {
         GstStateChangeReturn result = gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
         if (result == GST_STATE_CHANGE_ASYNC) {
             result = gst_element_get_state(pipeline.get(), nullptr, nullptr, kPrerollTimeout);
@@ -225,7 +235,7 @@ bool Preroll(const std::shared_ptr<GstElement>& pipeline, MoviePlayer::KeepWaiti
         // posted its error by now.
         return (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL) &&
                !EndedWithin(pipeline.get(), 0);
-    });
+    }));
     bool gaveUp = false;
     return AwaitAnswer(preroll, kPrerollMs, keepWaiting, gaveUp) == AnswerOnThread::State::Yes;
 }
@@ -253,16 +263,12 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
     }
     std::shared_ptr<GstElement> opening;
     bool late = false;
-    {
-        // The sound output opens here, and the sound libraries' complaints go nowhere meanwhile.
-        QuietErrors quiet;
-        std::string audioFactory;
-        if (ChooseSoundOutput(keepWaiting, audioFactory, late)) {
-            opening = MakePipeline(uri, audioFactory, width, height, &videoSink);
-        }
-        if (opening && !Preroll(opening, keepWaiting)) {
-            opening = nullptr;
-        }
+    std::string audioFactory;
+    if (ChooseSoundOutput(keepWaiting, audioFactory, late)) {
+        opening = MakePipeline(uri, audioFactory, width, height, &videoSink);
+    }
+    if (opening && !Preroll(opening, keepWaiting)) {
+        opening = nullptr;
     }
     g_free(uri);
     if (late) {

@@ -1,11 +1,13 @@
 #include "platform/media/sdl_start.h"
 
 #include "platform/system/answer_on_thread.h"
+#include "platform/system/quiet_errors.h"
 
 #include <SDL.h>
 
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -48,6 +50,11 @@ Starts& GetStarts()
 // The start itself, on its own thread. SDL keeps its error text per thread: it is read here.
 bool SdlStart::Run::Perform()
 {
+    // The sound libraries' complaints go nowhere, while the sound part starts and after.
+    std::optional<QuietErrors> quiet;
+    if (flags & SDL_INIT_AUDIO) {
+        quiet.emplace();
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string why;
     bool started = SDL_InitSubSystem(flags) == 0;

@@ -15,7 +15,8 @@ inline constexpr int kSdlStartBoundSeconds = 5;
 // SIGTERM, which would only queue a quit event nobody reads and so keep the program from ending
 // when it is asked to; the default actions stay. Then runs then, when given, the first use of
 // what started (opening a device), whose false takes the subsystems back. All of it runs on a
-// thread of its own (on the caller's, to its end, when no thread can be had). One start at a
+// thread of its own (on the caller's, to its end, when no thread can be had), with the sound
+// libraries' complaints kept quiet (quiet_errors.h) when the sound part starts. One start at a
 // time: until a start has ended, SDL is not to be called, and no other start begins. Main
 // thread.
 class SdlStart {

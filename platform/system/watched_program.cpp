@@ -1,5 +1,6 @@
 #include "platform/system/watched_program.h"
 
+#include "platform/system/quiet_errors.h"
 #include "platform/windows/app.h"
 
 #include <QCoreApplication>
@@ -50,9 +51,20 @@ bool StartWatchedProgram(const std::string& program, const std::string& argument
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // What it says reaches the player, also while the sound libraries are kept quiet.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const int errors = DuplicateStandardError();
+    if (errors >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+    }
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (errors >= 0) {
+        close(errors);
+    }
     if (error != 0) {
         return false;
     }

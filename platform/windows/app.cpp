@@ -1,6 +1,7 @@
 #include "platform/windows/app.h"
 
 #include "platform/system/program_end.h"
+#include "platform/system/quiet_errors.h"
 #include "platform/system/session_bus.h"
 #include "platform/windows/japanese_texts.h"
 #include "platform/windows/window_host.h"
@@ -9,7 +10,9 @@
 
 #include <clocale>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <string_view>
 
 namespace platform {
 
@@ -37,14 +40,15 @@ void KeepFailedWritesFromEnding()
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
-QtMessageHandler previousMessageHandler = nullptr;
-
-// Qt's X platform says this and then, on the main thread, ends the process through exit(1) when the
-// display has gone. The end begins here, while everything the player's files are written from
-// still stands; the exit processing destroys it.
+// Qt's messages, in the form Qt gives them, go where the program's own lines go, so that they are
+// said also while the sound libraries are kept quiet. Qt's X platform says that the connection
+// broke and then, on the main thread, ends the process through exit(1) when the display has gone.
+// The end begins here, while everything the player's files are written from still stands; the
+// exit processing destroys it.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    previousMessageHandler(type, context, text);
+    const QByteArray line = (qFormatLogMessage(type, context, text) + QLatin1Char('\n')).toLocal8Bit();
+    WriteStandardError(std::string_view(line.constData(), static_cast<size_t>(line.size())));
     if (type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke"))) {
         BeginEnd(EXIT_FAILURE);
     }
@@ -63,7 +67,7 @@ void StartApplication(int& argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     KeepFailedWritesFromEnding();
-    previousMessageHandler = qInstallMessageHandler(OnQtMessage);
+    qInstallMessageHandler(OnQtMessage);
     DropSilentSessionBus();
     // Menu bars stay inside their windows, where the game's layout expects them. Asked for before
     // the first bar is made: a bar that may go native asks the session bus for a global menu

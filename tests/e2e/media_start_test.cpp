@@ -220,4 +220,36 @@ TEST(MovieSound, OutputThatNeverAnswersIsAskedOnceAndMoviesPlaySilently)
     EXPECT_EQ(run.ErrorOutput(), "VeskVosk: the sound output did not open in time; movies play without sound\n");
 }
 
+// The display lost while the first movie asks a sound server that never answers for its sound
+// output, a wait in which the sound libraries are kept quiet: the window system's library says
+// its last words on standard error as it ends the program.
+TEST(MovieSound, DisplayLostWhileTheOutputIsAskedIsSaid)
+{
+    if (!platform::HasMediaElement("pulsesink")) {
+        GTEST_SKIP() << "no sound output for a sound server is installed";
+    }
+    VirtualDisplay display;
+    if (display.Missing()) {
+        GTEST_SKIP() << display.Problem();
+    }
+    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    GameFolder folder(GameWithAMovie("?$count = 1\n"
+                                     ".movie long.ogv click\n"
+                                     "?$count = 2\n"));
+    SocketStandIn server(SocketStandIn::Answers::kNothing, RuntimeFolder().Utf8("pulse-" + std::to_string(getpid())));
+    std::vector<std::string> settings = Joined(display.ProgramSettings(folder), {"PULSE_SERVER=unix:" + server.Path()});
+    // An exit() from the window system's library leaves the program's objects undestroyed: their
+    // memory is no leak under the sanitizers.
+    for (const std::string& setting : SanitizerChildSettings("VeskVosk")) {
+        if (setting.rfind("ASAN_OPTIONS=", 0) == 0) {
+            settings.push_back(setting + ":detect_leaks=0");
+        }
+    }
+    GameProcess run(folder, "", {}, settings);
+    ASSERT_TRUE(WaitUntil([&] { return server.Connections() > 0; })) << run.ErrorOutput();
+    display.End(SIGKILL);
+    EXPECT_EQ(run.Wait(), 1) << run.ErrorOutput();
+    EXPECT_NE(run.ErrorOutput().find("The X11 connection broke"), std::string::npos) << run.ErrorOutput();
+}
+
 }  // namespace

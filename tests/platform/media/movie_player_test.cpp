@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -364,7 +365,7 @@ protected:
 
     // In the fresh process: writes a movie, names the server to the sound libraries, plays the
     // case and ends the process with its result.
-    [[noreturn]] static void PlayBesideTheServer(int (*play)(const SocketStandIn& server, const std::string& movie))
+    [[noreturn]] static void PlayBesideTheServer(int (*play)(SocketStandIn& server, const std::string& movie))
     {
         alarm(kChildSeconds);
         const int result = [play] {
@@ -382,7 +383,7 @@ protected:
 // then play without sound, told once.
 TEST_F(MoviePlayerSilentServerTest, DefaultOutputIsAskedOnce)
 {
-    EXPECT_EXIT(PlayBesideTheServer([](const SocketStandIn& server, const std::string& movie) {
+    EXPECT_EXIT(PlayBesideTheServer([](SocketStandIn& server, const std::string& movie) {
                     MoviePlayer player;
                     const bool first = player.Open(movie, 32, 24, KeepWaiting);
                     const bool answered = gKeptWaiting > 0;
@@ -396,7 +397,7 @@ TEST_F(MoviePlayerSilentServerTest, DefaultOutputIsAskedOnce)
 // that stops waiting ends the opening there and then.
 TEST_F(MoviePlayerSilentServerTest, NamedOutputLetsTheProgramStopWaiting)
 {
-    EXPECT_EXIT(PlayBesideTheServer([](const SocketStandIn& server, const std::string& movie) {
+    EXPECT_EXIT(PlayBesideTheServer([](SocketStandIn& server, const std::string& movie) {
                     MoviePlayer::SetAudioSinkName(kServerOutput);
                     gServer = &server;
                     MoviePlayer player;
@@ -404,6 +405,29 @@ TEST_F(MoviePlayerSilentServerTest, NamedOutputLetsTheProgramStopWaiting)
                     return (opened ? 1 : 0) | (gKeptWaiting > 0 && server.Connections() == 1 ? 0 : 2);
                 }),
                 ::testing::ExitedWithCode(0), "");
+}
+
+// The sound libraries' complaints stay quiet however late they come: the default output asked of
+// a server that answers only after the bound (here: closes every connection then) fails then,
+// and the outputs tried after it complain, long after the opening that asked has ended. They are
+// given a few seconds, or until the question has ended and nothing quiets standard error any
+// more (on a machine where a sound library never ends either, it stays quiet).
+TEST_F(MoviePlayerSilentServerTest, LateComplaintsStayQuiet)
+{
+    EXPECT_EXIT(PlayBesideTheServer([](SocketStandIn& server, const std::string& movie) {
+                    const bool opened = MoviePlayer().Open(movie, 32, 24, KeepWaiting);
+                    server.Close();
+                    struct stat quiet {};
+                    struct stat now {};
+                    stat("/dev/null", &quiet);
+                    for (int waited = 0; waited < 3000 && fstat(STDERR_FILENO, &now) == 0 &&
+                                         (now.st_rdev == quiet.st_rdev || waited < 1000);
+                         waited += 10) {
+                        usleep(10000);
+                    }
+                    return opened ? 0 : 1;
+                }),
+                ::testing::ExitedWithCode(0), "^vv_platform_tests: " + kSoundLate + "\n$");
 }
 
 }  // namespace
