@@ -11,6 +11,9 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -189,10 +192,13 @@ bool EndedWithin(GstElement* pipeline, GstClockTime timeout)
     return true;
 }
 
-// A playbin for the file with both sinks; nullptr when an element cannot be made. Dropping the
-// last holder takes it back to its unplayed state.
-std::shared_ptr<GstElement> MakePipeline(const char* uri, const std::string& audioFactory, int32_t width,
-                                         int32_t height, GstElement** appSink)
+// A playbin that plays the open file (a descriptor it takes over) with both sinks; nullptr, the
+// descriptor closed, when an element cannot be made. The file is read through the descriptor's
+// own entry in the process's file table, which names the file that was opened whatever stands
+// at its path now. Dropping the last holder takes the playbin back to its unplayed state, which
+// waits on its sound output, and then closes the file.
+std::shared_ptr<GstElement> MakePipeline(int file, const std::string& audioFactory, int32_t width, int32_t height,
+                                         GstElement** appSink)
 {
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
     GstElement* audio = MakeAudioSink(audioFactory);
@@ -203,6 +209,7 @@ std::shared_ptr<GstElement> MakePipeline(const char* uri, const std::string& aud
                 gst_object_unref(element);
             }
         }
+        close(file);
         return nullptr;
     }
     // playbin takes the floating references of both sinks. Pictures reach the sink's own
@@ -211,19 +218,22 @@ std::shared_ptr<GstElement> MakePipeline(const char* uri, const std::string& aud
     constexpr guint kNativeVideo = 1u << 6;
     guint flags = 0;
     g_object_get(playbin, "flags", &flags, nullptr);
-    g_object_set(playbin, "uri", uri, "audio-sink", audio, "video-sink", video, "flags", flags | kNativeVideo,
-                 nullptr);
-    return std::shared_ptr<GstElement>(playbin, [](GstElement* element) {
+    const std::string uri = "file:///proc/self/fd/" + std::to_string(file);
+    g_object_set(playbin, "uri", uri.c_str(), "audio-sink", audio, "video-sink", video, "flags",
+                 flags | kNativeVideo, nullptr);
+    return std::shared_ptr<GstElement>(playbin, [file](GstElement* element) {
         gst_element_set_state(element, GST_STATE_NULL);
         gst_object_unref(element);
+        close(file);
     });
 }
 
 // Takes the pipeline to its paused state, which opens its sound output and decodes the first
 // picture, on a thread of its own: a sound output can hold that for long. False when that fails
-// or takes longer than the preroll bound, or when keepWaiting gives up; the thread then takes the
-// pipeline back once it is done with it.
-bool Preroll(const std::shared_ptr<GstElement>& pipeline, MoviePlayer::KeepWaiting keepWaiting)
+// or takes longer than the preroll bound (which is told), or when keepWaiting gives up; the
+// thread then takes the pipeline back once it is done with it.
+bool Preroll(const std::shared_ptr<GstElement>& pipeline, const std::string& utf8Path,
+             MoviePlayer::KeepWaiting keepWaiting)
 {
     AnswerOnThread preroll;
     preroll.AskSoon(Quietly([pipeline] {
@@ -237,7 +247,11 @@ bool Preroll(const std::shared_ptr<GstElement>& pipeline, MoviePlayer::KeepWaiti
                !EndedWithin(pipeline.get(), 0);
     }));
     bool gaveUp = false;
-    return AwaitAnswer(preroll, kPrerollMs, keepWaiting, gaveUp) == AnswerOnThread::State::Yes;
+    const AnswerOnThread::State state = AwaitAnswer(preroll, kPrerollMs, keepWaiting, gaveUp);
+    if (state == AnswerOnThread::State::Pending && !gaveUp) {
+        SayLine("the movie did not open in time; the game goes on without the movie " + utf8Path);
+    }
+    return state == AnswerOnThread::State::Yes;
 }
 
 }  // namespace
@@ -251,26 +265,30 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
 {
     Close();
     std::string utf8;
-    if (enginePath.empty() || !TranslatePath(enginePath, utf8) || GetPathKind(enginePath) != PathKind::File ||
-        !FrameworkStarted(utf8, keepWaiting)) {
+    if (enginePath.empty() || !TranslatePath(enginePath, utf8)) {
         return false;
     }
-    GError* error = nullptr;
-    gchar* uri = gst_filename_to_uri(utf8.c_str(), &error);
-    g_clear_error(&error);
-    if (!uri) {
+    // Opened and checked here, and played from what was opened: whatever stands at the path
+    // later (another file, or a pipe that would hold the reading for ever) is never read.
+    const int file = OpenRegularFile(utf8, O_RDONLY);
+    if (file < 0) {
+        return false;
+    }
+    if (!FrameworkStarted(utf8, keepWaiting)) {
+        close(file);
         return false;
     }
     std::shared_ptr<GstElement> opening;
     bool late = false;
     std::string audioFactory;
     if (ChooseSoundOutput(keepWaiting, audioFactory, late)) {
-        opening = MakePipeline(uri, audioFactory, width, height, &videoSink);
+        opening = MakePipeline(file, audioFactory, width, height, &videoSink);
+    } else {
+        close(file);
     }
-    if (opening && !Preroll(opening, keepWaiting)) {
+    if (opening && !Preroll(opening, utf8, keepWaiting)) {
         opening = nullptr;
     }
-    g_free(uri);
     if (late) {
         SayLine("the sound output did not open in time; movies play without sound");
     }

@@ -58,6 +58,7 @@ protected:
             return;
         }
         std::ofstream(folder->Utf8("text.ogv")) << "not a movie at all\n";
+        mkfifo(folder->Utf8("pipe.ogv").c_str(), 0600);
         std::ofstream(folder->Utf8("empty.ogv"));
         written = true;
     }
@@ -209,6 +210,7 @@ TEST_F(MoviePlayerTest, UnplayableFilesFailToOpen)
         {"missing file", folder->Engine("missing.ogv")},
         {"text file", folder->Engine("text.ogv")},
         {"empty file", folder->Engine("empty.ogv")},
+        {"pipe", folder->Engine("pipe.ogv")},
         {"folder", folder->Engine()},
         {"empty path", ""},
     };
@@ -264,6 +266,7 @@ private:
 
 const std::string kFrameworkLate = "the media framework did not start in time; the game goes on without the movie ";
 const std::string kSoundLate = "the sound output did not open in time; movies play without sound";
+const std::string kOpenLate = "the movie did not open in time; the game goes on without the movie ";
 
 std::atomic<bool> gStartReleased{false};
 MediaFrameworkStart gRealStart = nullptr;
@@ -407,6 +410,19 @@ TEST_F(MoviePlayerSilentServerTest, NamedOutputLetsTheProgramStopWaiting)
                 ::testing::ExitedWithCode(0), "");
 }
 
+// A movie that takes longer than its bound to open (its sound output holds it) is given up, and
+// said so.
+TEST_F(MoviePlayerSilentServerTest, OpeningPastItsBoundIsTold)
+{
+    EXPECT_EXIT(PlayBesideTheServer([](SocketStandIn&, const std::string& movie) {
+                    MoviePlayer::SetAudioSinkName(kServerOutput);
+                    MoviePlayer player;
+                    const bool opened = player.Open(movie, 32, 24, KeepWaiting);
+                    return (opened ? 1 : 0) | (gKeptWaiting > 0 ? 0 : 2);
+                }),
+                ::testing::ExitedWithCode(0), Told(kOpenLate, 1));
+}
+
 // The sound libraries' complaints stay quiet however late they come: the default output asked of
 // a server that answers only after the bound (here: closes every connection then) fails then,
 // and the outputs tried after it complain, long after the opening that asked has ended. They are
@@ -429,5 +445,68 @@ TEST_F(MoviePlayerSilentServerTest, LateComplaintsStayQuiet)
                 }),
                 ::testing::ExitedWithCode(0), "^vv_platform_tests: " + kSoundLate + "\n$");
 }
+
+// The file that was checked is the file played: whatever takes its place while the opening waits
+// (for the sound output, here) is never read.
+struct SwapCase {
+    const char* name;
+    bool (*swap)(const std::string& movie);  // puts something else at the movie's path
+};
+
+void PrintTo(const SwapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The path of the movie written in place of the one that is opened, and the path it was opened at.
+std::string gOpened;
+const SwapCase* gSwap = nullptr;
+
+bool SwapOnce()
+{
+    if (gKeptWaiting++ == 0 && !gSwap->swap(gOpened)) {
+        std::exit(16);
+    }
+    return true;
+}
+
+class MoviePlayerSwapTest : public MoviePlayerSilentServerTest, public ::testing::WithParamInterface<SwapCase> {};
+
+TEST_P(MoviePlayerSwapTest, WhatWasCheckedIsPlayed)
+{
+    gSwap = &GetParam();
+    EXPECT_EXIT(PlayBesideTheServer([](SocketStandIn&, const std::string& movie) {
+                    std::string utf8;
+                    TranslatePath(movie, utf8);
+                    gOpened = utf8;
+                    MoviePlayer player;
+                    if (!player.Open(movie, 32, 24, SwapOnce) || gKeptWaiting == 0 || !player.Play()) {
+                        return 1;
+                    }
+                    // Red, as the movie opened; not the green one put in its place.
+                    Frame frame;
+                    for (int polls = 0; polls < kMaxPolls && !player.TakeNewFrame(frame) && player.WaitWhilePlaying(10);
+                         ++polls) {
+                    }
+                    return !frame.pixels.empty() && frame.pixels[2] > 190 && frame.pixels[1] < 60 ? 0 : 2;
+                }),
+                ::testing::ExitedWithCode(0), Told(kSoundLate, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, MoviePlayerSwapTest,
+    ::testing::Values(SwapCase{"AnotherMovie",
+                               [](const std::string& movie) {
+                                   std::string error;
+                                   const std::string other = movie + ".green.ogv";
+                                   return WriteTestMovie(TestMovie{.colour = 0x00FF00}, other, error) &&
+                                          rename(other.c_str(), movie.c_str()) == 0;
+                               }},
+                      SwapCase{"Pipe",
+                               [](const std::string& movie) {
+                                   const std::string pipe = movie + ".pipe";
+                                   return mkfifo(pipe.c_str(), 0600) == 0 && rename(pipe.c_str(), movie.c_str()) == 0;
+                               }}),
+    [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
