@@ -107,13 +107,11 @@ bool DefaultOutputOpens()
     return ready;
 }
 
-// Whether movies have the default sound output, decided at the first movie that asks: -1 until
-// then. Main thread only.
-int defaultOutput = -1;
-
 // The factory of the sound output for this movie: the one the tests name, a sink that discards
-// when there is no sound, else the default output when it opens in time. False when keepWaiting
-// gives up while the default output is asked; late is set when it did not open in time.
+// when there is no sound, else the default output once it has opened. It is asked once, at the
+// first movie, and waited for there up to the bound; later movies take its answer as it stands
+// then, so an answer that comes late still gives them sound. False when keepWaiting gives up
+// while it is waited for; late is set when it was not had within the bound. Main thread only.
 bool ChooseSoundOutput(MoviePlayer::KeepWaiting keepWaiting, std::string& factory, bool& late)
 {
     const std::string& name = AudioSinkName();
@@ -121,19 +119,17 @@ bool ChooseSoundOutput(MoviePlayer::KeepWaiting keepWaiting, std::string& factor
         factory = !name.empty() ? name : "fakesink";
         return true;
     }
-    if (defaultOutput < 0) {
-        // Never destroyed: the question may outlive the exit processing.
-        static AnswerOnThread* check = new AnswerOnThread;
+    // Never destroyed: the question may outlive the exit processing.
+    static AnswerOnThread* check = new AnswerOnThread;
+    if (check->Wait(0) == AnswerOnThread::State::NotAsked) {
         check->AskSoon(Quietly(DefaultOutputOpens));
         bool gaveUp = false;
-        const AnswerOnThread::State state = AwaitAnswer(*check, kSoundOutputBoundMs, keepWaiting, gaveUp);
+        late = AwaitAnswer(*check, kSoundOutputBoundMs, keepWaiting, gaveUp) == AnswerOnThread::State::Pending;
         if (gaveUp) {
             return false;
         }
-        defaultOutput = state == AnswerOnThread::State::Yes ? 1 : 0;
-        late = state == AnswerOnThread::State::Pending;
     }
-    factory = defaultOutput ? "autoaudiosink" : "fakesink";
+    factory = check->Wait(0) == AnswerOnThread::State::Yes ? "autoaudiosink" : "fakesink";
     return true;
 }
 
@@ -290,7 +286,7 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
         opening = nullptr;
     }
     if (late) {
-        SayLine("the sound output did not open in time; movies play without sound");
+        SayLine("the sound output did not open in time; movies play without sound until it does");
     }
     if (!opening) {
         Close();

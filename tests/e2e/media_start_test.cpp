@@ -217,7 +217,8 @@ TEST(MovieSound, OutputThatNeverAnswersIsAskedOnceAndMoviesPlaySilently)
     EXPECT_EQ(server.Connections(), 1);
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_EQ(folder.Read("save/global.dat"), Count(3));
-    EXPECT_EQ(run.ErrorOutput(), "VeskVosk: the sound output did not open in time; movies play without sound\n");
+    EXPECT_EQ(run.ErrorOutput(),
+              "VeskVosk: the sound output did not open in time; movies play without sound until it does\n");
 }
 
 // The display lost while the first movie asks a sound server that never answers for its sound

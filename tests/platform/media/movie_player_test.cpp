@@ -4,6 +4,7 @@
 #include "fresh_process_test.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
+#include "pulse_server.h"
 #include "socket_stand_in.h"
 #include "temp_folder.h"
 
@@ -265,7 +266,7 @@ private:
 }
 
 const std::string kFrameworkLate = "the media framework did not start in time; the game goes on without the movie ";
-const std::string kSoundLate = "the sound output did not open in time; movies play without sound";
+const std::string kSoundLate = "the sound output did not open in time; movies play without sound until it does";
 const std::string kOpenLate = "the movie did not open in time; the game goes on without the movie ";
 
 std::atomic<bool> gStartReleased{false};
@@ -508,5 +509,59 @@ INSTANTIATE_TEST_SUITE_P(
                                    return mkfifo(pipe.c_str(), 0600) == 0 && rename(pipe.c_str(), movie.c_str()) == 0;
                                }}),
     [](const ::testing::TestParamInfo<SwapCase>& info) { return std::string(info.param.name); });
+
+// Beside a real sound server that stops answering (SIGSTOP) and may answer again.
+class MoviePlayerStalledServerTest : public MoviePlayerWaitTest {
+protected:
+    void SetUp() override
+    {
+        MoviePlayerWaitTest::SetUp();
+        if (access("/usr/bin/pulseaudio", X_OK) != 0 || !HasMediaElement(kServerOutput)) {
+            GTEST_SKIP() << "no sound server, or no sound output for one, is installed";
+        }
+    }
+
+    // In the fresh process: starts the server, writes a movie, names the server to the sound
+    // libraries, plays the case and ends the process with its result.
+    [[noreturn]] static void PlayBesideTheServer(int (*play)(const PulseServer& server, const std::string& movie),
+                                                 const TestMovie& written = TestMovie{})
+    {
+        alarm(kChildSeconds);
+        const int result = [&] {
+            TempFolder folder(std::filesystem::temp_directory_path().string());
+            PulseServer server(folder.Utf8());
+            if (!server.Problem().empty()) {
+                ADD_FAILURE() << server.Problem();
+                return 32;
+            }
+            EnvironmentVariable pulse("PULSE_SERVER", server.Address().c_str());
+            std::string error;
+            return WriteTestMovie(written, folder.Utf8("movie.ogv"), error) ? play(server, folder.Engine("movie.ogv"))
+                                                                           : 8;
+        }();
+        std::exit(result);
+    }
+};
+
+// A default output that answers only after its bound leaves the movie that asked silent, and gives
+// the movies after its answer their sound; it is asked once all the same.
+TEST_F(MoviePlayerStalledServerTest, LateOutputGivesLaterMoviesSound)
+{
+    EXPECT_EXIT(PlayBesideTheServer([](const PulseServer& server, const std::string& movie) {
+                    server.Stop();
+                    const bool first = MoviePlayer().Open(movie, 32, 24, KeepWaiting);
+                    const bool silent = server.Streams() == 0;
+                    server.Resume();
+                    // Its answer comes a moment after the server does.
+                    bool later = true;
+                    for (int tries = 0; later && server.Streams() == 0 && tries < 200; ++tries) {
+                        MoviePlayer player;
+                        later = player.Open(movie, 32, 24, KeepWaiting) && player.Play();
+                        usleep(50000);
+                    }
+                    return (first && later ? 0 : 1) | (silent ? 0 : 2) | (server.Streams() > 0 ? 0 : 4);
+                }),
+                ::testing::ExitedWithCode(0), Told(kSoundLate, 1));
+}
 
 }  // namespace
