@@ -37,7 +37,9 @@ bool LeavesDataFolder(const std::string& path)
 
 class cDirectShow::impl final : public cDirectShow {
 public:
-    ~impl() override { player.Close(); }
+    // The player closes a movie still open as it goes, without the wait hook: the exit
+    // processing destroys this object, when the game that installed the hook may be gone.
+    ~impl() override = default;
 
     bool Open(const std::string& path, platform::WindowId window) override
     {

@@ -43,9 +43,10 @@ public:
     static StateHook SetStateHook(StateHook hook);
 
     // Called every few milliseconds while Open waits (for the media framework's start, the
-    // sound output, the first picture), so the game keeps answering its window; false, when the
-    // game is ending, gives the opening up. Installed by the game at start-up; without one,
-    // Open waits out its bounds. Returns the hook it replaces.
+    // sound output, the first picture), and while a movie's sound output follows SetVolume,
+    // Run, Stop or Close, each of which waits a few seconds at most; so the game keeps answering
+    // its window. False, when the game is ending, gives an opening up. Installed by the game at
+    // start-up; without one, the calls wait out their bounds. Returns the hook it replaces.
     using WaitHook = bool (*)();
     static WaitHook SetWaitHook(WaitHook hook);
 

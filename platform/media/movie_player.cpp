@@ -14,6 +14,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -28,11 +30,24 @@ namespace {
 // file needs milliseconds.
 constexpr uint32_t kPrerollMs = 10000;
 constexpr GstClockTime kPrerollTimeout = kPrerollMs * GST_MSECOND;
-// The default sound output is given this long to open, once: a sound server that takes the
-// connection and never answers holds it for half a minute.
+// The sound output is given this long to answer: the default one to open, once, and a movie's
+// own to follow each change of its state or volume. A sound server that takes the connection
+// and never answers, or stops answering mid-game, holds either for ever; a healthy one needs
+// milliseconds.
 constexpr uint32_t kSoundOutputBoundMs = 3000;
-// How often a waiting Open lets the program answer.
+// A movie that has played this much longer than it lasts, without coming to its end, has stopped
+// (its sound output holds it).
+constexpr uint32_t kPastEndMs = 5000;
+// How often a waiting call lets the program answer, once it has waited longer than a healthy
+// pipeline or sound output takes to answer.
 constexpr uint32_t kAnswerStepMs = 10;
+constexpr uint32_t kFirstStepMs = 100;
+
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string& AudioSinkName()
 {
@@ -40,40 +55,46 @@ std::string& AudioSinkName()
     return name;
 }
 
+// How a wait treats the program's answering between its steps.
+enum class Answering {
+    MayGiveUp,  // a program that stops waiting ends the wait
+    Only,       // the wait goes on to its end all the same
+};
+
 // Asks ready, which may wait up to the milliseconds it is given, until it holds, and lets the
 // program answer between the asks; false when that gives up.
-bool WaitAnswering(const std::function<bool(uint32_t)>& ready, MoviePlayer::KeepWaiting keepWaiting)
+bool WaitAnswering(const std::function<bool(uint32_t)>& ready, MoviePlayer::KeepWaiting keepWaiting,
+                   Answering answering = Answering::MayGiveUp)
 {
-    while (!ready(kAnswerStepMs)) {
-        if (keepWaiting && !keepWaiting()) {
+    for (uint32_t step = kFirstStepMs; !ready(step); step = kAnswerStepMs) {
+        if (keepWaiting && !keepWaiting() && answering == Answering::MayGiveUp) {
             return false;
         }
     }
     return true;
 }
 
-
-// The question, with the sound libraries' complaints kept quiet for as long as it runs, which may
-// be long after its asker has stopped waiting.
-AnswerOnThread::Question Quietly(AnswerOnThread::Question question)
+// Asks a question of the media framework or the sound output on a thread of its own (here when
+// no thread can be had), with the sound libraries kept quiet for as long as it runs, and waits
+// for its answer until boundMs have passed since it was asked: Pending when they have, or when
+// keepWaiting gives up (gaveUp is set then).
+AnswerOnThread::State Ask(AnswerOnThread& answer, AnswerOnThread::Question question, uint32_t boundMs,
+                          MoviePlayer::KeepWaiting keepWaiting, bool& gaveUp,
+                          Answering answering = Answering::MayGiveUp)
 {
-    return [question = std::move(question)]() mutable {
+    // Moved, never copied, so that the question's thread alone holds what it holds.
+    answer.AskSoon([question = std::move(question)]() mutable {
         const QuietErrors quiet;
         return question();
-    };
-}
-
-// Waits for the answer until boundMs have passed since it was asked; Pending when they have.
-AnswerOnThread::State AwaitAnswer(const AnswerOnThread& answer, uint32_t boundMs, MoviePlayer::KeepWaiting keepWaiting,
-                                  bool& gaveUp)
-{
+    });
     AnswerOnThread::State state = AnswerOnThread::State::Pending;
     gaveUp = !WaitAnswering(
         [&](uint32_t ms) {
-            state = answer.Wait(ms);
+            const uint32_t pending = answer.PendingMs();
+            state = answer.Wait(pending >= boundMs ? 0 : std::min(ms, boundMs - pending));
             return state != AnswerOnThread::State::Pending || answer.PendingMs() >= boundMs;
         },
-        keepWaiting);
+        keepWaiting, answering);
     return state;
 }
 
@@ -122,9 +143,9 @@ bool ChooseSoundOutput(MoviePlayer::KeepWaiting keepWaiting, std::string& factor
     // Never destroyed: the question may outlive the exit processing.
     static AnswerOnThread* check = new AnswerOnThread;
     if (check->Wait(0) == AnswerOnThread::State::NotAsked) {
-        check->AskSoon(Quietly(DefaultOutputOpens));
         bool gaveUp = false;
-        late = AwaitAnswer(*check, kSoundOutputBoundMs, keepWaiting, gaveUp) == AnswerOnThread::State::Pending;
+        late = Ask(*check, DefaultOutputOpens, kSoundOutputBoundMs, keepWaiting, gaveUp) ==
+               AnswerOnThread::State::Pending;
         if (gaveUp) {
             return false;
         }
@@ -224,32 +245,6 @@ std::shared_ptr<GstElement> MakePipeline(int file, const std::string& audioFacto
     });
 }
 
-// Takes the pipeline to its paused state, which opens its sound output and decodes the first
-// picture, on a thread of its own: a sound output can hold that for long. False when that fails
-// or takes longer than the preroll bound (which is told), or when keepWaiting gives up; the
-// thread then takes the pipeline back once it is done with it.
-bool Preroll(const std::shared_ptr<GstElement>& pipeline, const std::string& utf8Path,
-             MoviePlayer::KeepWaiting keepWaiting)
-{
-    AnswerOnThread preroll;
-    preroll.AskSoon(Quietly([pipeline] {
-        GstStateChangeReturn result = gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
-        if (result == GST_STATE_CHANGE_ASYNC) {
-            result = gst_element_get_state(pipeline.get(), nullptr, nullptr, kPrerollTimeout);
-        }
-        // A stream that fails after its first picture (or a file with nothing playable) has
-        // posted its error by now.
-        return (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL) &&
-               !EndedWithin(pipeline.get(), 0);
-    }));
-    bool gaveUp = false;
-    const AnswerOnThread::State state = AwaitAnswer(preroll, kPrerollMs, keepWaiting, gaveUp);
-    if (state == AnswerOnThread::State::Pending && !gaveUp) {
-        SayLine("the movie did not open in time; the game goes on without the movie " + utf8Path);
-    }
-    return state == AnswerOnThread::State::Yes;
-}
-
 }  // namespace
 
 void MoviePlayer::SetAudioSinkName(std::string_view factoryName)
@@ -270,57 +265,137 @@ bool MoviePlayer::Open(std::string_view enginePath, int32_t width, int32_t heigh
     if (file < 0) {
         return false;
     }
-    if (!FrameworkStarted(utf8, keepWaiting)) {
+    std::string audioFactory;
+    bool late = false;
+    if (!FrameworkStarted(utf8, keepWaiting) || !ChooseSoundOutput(keepWaiting, audioFactory, late)) {
         close(file);
         return false;
-    }
-    std::shared_ptr<GstElement> opening;
-    bool late = false;
-    std::string audioFactory;
-    if (ChooseSoundOutput(keepWaiting, audioFactory, late)) {
-        opening = MakePipeline(file, audioFactory, width, height, &videoSink);
-    } else {
-        close(file);
-    }
-    if (opening && !Preroll(opening, utf8, keepWaiting)) {
-        opening = nullptr;
     }
     if (late) {
         SayLine("the sound output did not open in time; movies play without sound until it does");
     }
-    if (!opening) {
+    waitHook = keepWaiting;
+    name = utf8;
+    pipeline = MakePipeline(file, audioFactory, width, height, &videoSink);
+    if (!Preroll()) {
         Close();
         return false;
     }
-    pipeline = std::move(opening);
     finished = false;
     stoppedByCaller = false;
     return true;
 }
 
+bool MoviePlayer::Preroll()
+{
+    if (!pipeline) {
+        return false;
+    }
+    // How long the movie lasts, as the preroll finds it; -1 when it cannot tell.
+    auto lasts = std::make_shared<gint64>(-1);
+    AnswerOnThread preroll;
+    bool gaveUp = false;
+    const AnswerOnThread::State state = Ask(
+        preroll,
+        [held = pipeline, lasts] {
+            GstStateChangeReturn result = gst_element_set_state(held.get(), GST_STATE_PAUSED);
+            if (result == GST_STATE_CHANGE_ASYNC) {
+                result = gst_element_get_state(held.get(), nullptr, nullptr, kPrerollTimeout);
+            }
+            // A stream that fails after its first picture (or a file with nothing playable) has
+            // posted its error by now.
+            const bool ready = (result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_NO_PREROLL) &&
+                               !EndedWithin(held.get(), 0);
+            if (ready && !gst_element_query_duration(held.get(), GST_FORMAT_TIME, lasts.get())) {
+                *lasts = -1;
+            }
+            return ready;
+        },
+        kPrerollMs, waitHook, gaveUp);
+    if (state == AnswerOnThread::State::Pending && !gaveUp) {
+        SayLine("the movie did not open in time; the game goes on without the movie " + name);
+    }
+    // Written by the preroll's thread before its answer; read only once that has come.
+    durationMs = state == AnswerOnThread::State::Yes && *lasts >= 0 ? static_cast<int64_t>(*lasts / GST_MSECOND) : -1;
+    return state == AnswerOnThread::State::Yes;
+}
+
+MoviePlayer::~MoviePlayer()
+{
+    // The exit processing may close a movie still open, when the program's window may be gone:
+    // the release is waited for without answering.
+    waitHook = nullptr;
+    Close();
+}
+
 void MoviePlayer::Close()
 {
-    pipeline = nullptr;
+    Release(kSoundOutputBoundMs);
     if (videoSink) {
         gst_object_unref(videoSink);
         videoSink = nullptr;
     }
     finished = false;
     stoppedByCaller = false;
+    playingSinceMs = -1;
 }
 
-bool MoviePlayer::Play()
+void MoviePlayer::Release(uint32_t boundMs)
+{
+    if (!pipeline) {
+        return;
+    }
+    AnswerOnThread released;
+    bool gaveUp = false;
+    Ask(
+        released,
+        [held = std::move(pipeline)]() mutable {
+            held = nullptr;
+            return true;
+        },
+        boundMs, waitHook, gaveUp, Answering::Only);
+}
+
+bool MoviePlayer::Change(const std::function<bool(GstElement*)>& change)
 {
     if (!pipeline) {
         return false;
     }
-    if (stoppedByCaller) {
-        // A stopped movie starts over, from a pipeline taken back to its unplayed state.
-        gst_element_set_state(pipeline.get(), GST_STATE_READY);
-        stoppedByCaller = false;
+    AnswerOnThread changed;
+    bool gaveUp = false;
+    const AnswerOnThread::State state = Ask(
+        changed, [held = pipeline, change] { return change(held.get()); }, kSoundOutputBoundMs, waitHook, gaveUp,
+        Answering::Only);
+    if (state == AnswerOnThread::State::Pending) {
+        GiveUp("the sound output stopped answering");
     }
-    finished = false;
-    return gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    return state == AnswerOnThread::State::Yes;
+}
+
+void MoviePlayer::GiveUp(const std::string& why)
+{
+    SayLine(why + "; the game goes on without the movie " + name);
+    // Left to a thread of its own, not waited for: what holds the movie may hold its release.
+    Release(0);
+    finished = true;
+}
+
+bool MoviePlayer::Play()
+{
+    const bool again = stoppedByCaller;
+    // A stopped movie starts over, from a pipeline taken back to its unplayed state.
+    const bool playing = Change([again](GstElement* element) {
+        if (again) {
+            gst_element_set_state(element, GST_STATE_READY);
+        }
+        return gst_element_set_state(element, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    });
+    if (pipeline) {
+        stoppedByCaller = false;
+        finished = false;
+        playingSinceMs = SteadyMs();
+    }
+    return playing;
 }
 
 void MoviePlayer::Stop()
@@ -328,19 +403,22 @@ void MoviePlayer::Stop()
     if (!pipeline) {
         return;
     }
-    gst_element_set_state(pipeline.get(), GST_STATE_PAUSED);
+    Change([](GstElement* element) {
+        gst_element_set_state(element, GST_STATE_PAUSED);
+        return true;
+    });
     stoppedByCaller = true;
     finished = true;
 }
 
 void MoviePlayer::SetVolumeMillibels(int32_t millibels)
 {
-    if (!pipeline) {
-        return;
-    }
     // Millibels are hundredths of a decibel of amplitude: gain = 10^(mB / 2000).
-    double gain = millibels <= -10000 ? 0.0 : std::pow(10.0, (millibels > 0 ? 0 : millibels) / 2000.0);
-    g_object_set(pipeline.get(), "volume", gain, nullptr);
+    const double gain = millibels <= -10000 ? 0.0 : std::pow(10.0, (millibels > 0 ? 0 : millibels) / 2000.0);
+    Change([gain](GstElement* element) {
+        g_object_set(element, "volume", gain, nullptr);
+        return true;
+    });
 }
 
 bool MoviePlayer::WaitWhilePlaying(uint32_t timeoutMs)
@@ -352,9 +430,12 @@ bool MoviePlayer::WaitWhilePlaying(uint32_t timeoutMs)
         finished = true;
         return false;
     }
+    if (playingSinceMs >= 0 && durationMs >= 0 && SteadyMs() - playingSinceMs > durationMs + kPastEndMs) {
+        GiveUp("the movie did not end in time");
+        return false;
+    }
     return true;
 }
-
 bool MoviePlayer::TakeNewFrame(Frame& frame)
 {
     if (!videoSink || finished) {

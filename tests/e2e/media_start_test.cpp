@@ -10,11 +10,13 @@
 #include "e2e/virtual_display.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
+#include "pulse_server.h"
 #include "socket_stand_in.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -251,6 +253,46 @@ TEST(MovieSound, DisplayLostWhileTheOutputIsAskedIsSaid)
     display.End(SIGKILL);
     EXPECT_EQ(run.Wait(), 1) << run.ErrorOutput();
     EXPECT_NE(run.ErrorOutput().find("The X11 connection broke"), std::string::npos) << run.ErrorOutput();
+}
+
+// A sound server that stops answering mid-game, while a movie plays: the player clicks the movie
+// away, which its sound output does not follow, and the next movie does not open; each is given
+// up within its bound, said once, and the game goes on. Once the server answers again, the game
+// ends as always.
+TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
+{
+    if (access("/usr/bin/pulseaudio", X_OK) != 0 || !platform::HasMediaElement("pulsesink")) {
+        GTEST_SKIP() << "no sound server, or no sound output for one, is installed";
+    }
+    const TempFolder serverFolder(std::filesystem::temp_directory_path().string());
+    const PulseServer server(serverFolder.Utf8());
+    ASSERT_EQ(server.Problem(), "");
+    gamebuilder::Game game = CountingGame("?$count = 1\n"
+                                          ".movie long.ogv click\n"
+                                          "?$count = 2\n"
+                                          ".movie long.ogv click\n"
+                                          "?$count = 3\n"
+                                          "次の文章。\n");
+    game.Movie("long.ogv", platform::TestMovie{.frames = 250, .colour = 0x00FF00});
+    GameFolder folder(game);
+    GameProcess run(folder,
+                    "await poll 1\n0 touch " + folder.Path("playing") + "\n"
+                    "await file " + folder.Path("stopped") + "\n0 click 400 300\n"
+                    "await poll 2\n0 touch " + folder.Path("past") + "\n",
+                    {}, {"PULSE_SERVER=" + server.Address()});
+    ASSERT_TRUE(WaitForContent(folder, "playing", "")) << run.ErrorOutput();
+    server.Stop();
+    folder.Write("stopped", "");
+    const bool past = WaitForContent(folder, "past", "");
+    server.Resume();
+    ASSERT_TRUE(past) << run.ErrorOutput();
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(3));
+    const std::string movie = folder.Path("data/long.ogv");
+    EXPECT_EQ(run.ErrorOutput(), "VeskVosk: the sound output stopped answering; the game goes on without the movie " +
+                                     movie + "\nVeskVosk: the movie did not open in time; the game goes on without the movie " +
+                                     movie + "\n");
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
 
 }  // namespace

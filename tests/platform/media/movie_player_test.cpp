@@ -268,6 +268,8 @@ private:
 const std::string kFrameworkLate = "the media framework did not start in time; the game goes on without the movie ";
 const std::string kSoundLate = "the sound output did not open in time; movies play without sound until it does";
 const std::string kOpenLate = "the movie did not open in time; the game goes on without the movie ";
+const std::string kOutputStopped = "the sound output stopped answering; the game goes on without the movie ";
+const std::string kEndLate = "the movie did not end in time; the game goes on without the movie ";
 
 std::atomic<bool> gStartReleased{false};
 MediaFrameworkStart gRealStart = nullptr;
@@ -563,5 +565,85 @@ TEST_F(MoviePlayerStalledServerTest, LateOutputGivesLaterMoviesSound)
                 }),
                 ::testing::ExitedWithCode(0), Told(kSoundLate, 1));
 }
+
+// What a movie asks of its sound output once the server has stopped answering comes back
+// within the output's bound, and the program answers while it waits; the movie is given up then
+// (but for its close, which has nothing left to give up), and said so. A movie whose sound has
+// stopped with the server never ends by itself: it is given up once it has played for a while
+// longer than it lasts.
+struct StalledCase {
+    const char* name;
+    bool playing;                      // the movie plays when the server stops
+    bool (*act)(MoviePlayer& player);  // after the server has stopped answering
+    bool waits;                        // the call waits, letting the program answer
+    const std::string* told;           // nullptr: nothing
+};
+
+void PrintTo(const StalledCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const StalledCase* gStalled = nullptr;
+
+class MoviePlayerStalledCallTest : public MoviePlayerStalledServerTest,
+                                   public ::testing::WithParamInterface<StalledCase> {};
+
+TEST_P(MoviePlayerStalledCallTest, ComesBackAndTheMovieIsGivenUp)
+{
+    gStalled = &GetParam();
+    EXPECT_EXIT(PlayBesideTheServer(
+                    [](const PulseServer& server, const std::string& movie) {
+                        MoviePlayer::SetAudioSinkName(kServerOutput);
+                        MoviePlayer player;
+                        if (!player.Open(movie, 32, 24, KeepWaiting) || (gStalled->playing && !player.Play())) {
+                            return 1;
+                        }
+                        if (gStalled->playing) {
+                            usleep(100000);
+                        }
+                        server.Stop();
+                        gKeptWaiting = 0;
+                        const bool acted = gStalled->act(player);
+                        const int status = (acted ? 0 : 2) | (gKeptWaiting > 0 || !gStalled->waits ? 0 : 4) |
+                                           (player.IsOpen() || player.WaitWhilePlaying(0) ? 8 : 0);
+                        player.Close();
+                        server.Resume();
+                        return status;
+                    },
+                    TestMovie{.frames = 0, .soundMs = 400}),
+                ::testing::ExitedWithCode(0),
+                GetParam().told ? Told(*GetParam().told, 1) : Told(kOutputStopped, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, MoviePlayerStalledCallTest,
+    ::testing::Values(StalledCase{"Volume", false,
+                                  [](MoviePlayer& player) {
+                                      player.SetVolumeMillibels(-600);
+                                      return true;
+                                  },
+                                  true, &kOutputStopped},
+                      StalledCase{"Stop", true,
+                                  [](MoviePlayer& player) {
+                                      player.Stop();
+                                      return true;
+                                  },
+                                  true, &kOutputStopped},
+                      StalledCase{"Close", true,
+                                  [](MoviePlayer& player) {
+                                      player.Close();
+                                      return true;
+                                  },
+                                  true, nullptr},
+                      StalledCase{"End", true,
+                                  [](MoviePlayer& player) {
+                                      int polls = 0;
+                                      while (player.WaitWhilePlaying(10) && ++polls < kMaxPolls) {
+                                      }
+                                      return polls < kMaxPolls;
+                                  },
+                                  false, &kEndLate}),
+    [](const ::testing::TestParamInfo<StalledCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
