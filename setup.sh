@@ -22,8 +22,6 @@ packages=(
   libpng-dev libspng-dev libpixman-1-dev
   # the files a running program opens, for the end-to-end tests
   strace
-  # a sound server of the tests' own, which they stop and let go on
-  pulseaudio
   # looking at real windows: an X server with a window manager, and a Wayland compositor
   xvfb xauth openbox weston qt6-wayland
   # a real sound server for the tests of one that stops answering

@@ -2,8 +2,10 @@
 // A PulseAudio server of a test's own, the sound server a desktop runs, playing into a null
 // output. Its socket, runtime, configuration and state all lie in a temporary folder of its own,
 // and its clients get a cookie and a configuration from there, so neither touches the user's own
-// sound setup. Pause() stops it as a server that stops answering. It runs in a process group of
-// its own, which ends with the object, paused or not, with anything the server started.
+// sound setup. Pause() stops it as a server that stops answering, Resume() lets it go on. It runs
+// in a process group of its own, which ends with the object, paused or not, with anything the
+// server started; the server also ends with the thread that started it, when that ends first (a
+// test process ended by its alarm).
 #include "temp_folder.h"
 #include "xvfb_display.h"
 
@@ -11,7 +13,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -72,6 +74,7 @@ public:
                                    "--realtime=no",
                                    "--high-priority=no",
                                    "--log-target=stderr",
+                                   "--log-level=info",
                                    "-L",
                                    "module-null-sink",
                                    "-L",
@@ -81,20 +84,26 @@ public:
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string log = folder.Utf8("server.log");
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        if (posix_spawn(&pid, server.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) {
+        const pid_t parent = getpid();
+        pid = fork();
+        if (pid == 0) {
+            setpgid(0, 0);
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) {
+                _exit(127);
+            }
+            const int out = open("/dev/null", O_WRONLY);
+            const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || errors < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) {
+                _exit(127);
+            }
+            execve(server.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        if (pid < 0) {
             pid = 0;
         }
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
         for (int looks = 0; pid > 0 && !Answers() && looks < kStartLooks; ++looks) {
             if (waitpid(pid, nullptr, WNOHANG) == pid) {
                 pid = 0;
@@ -132,6 +141,24 @@ public:
         if (pid > 0) {
             kill(pid, SIGSTOP);
         }
+    }
+    // A paused server answers again.
+    void Resume()
+    {
+        if (pid > 0) {
+            kill(pid, SIGCONT);
+        }
+    }
+
+    // The playback streams clients have opened on the server so far.
+    int Streams() const
+    {
+        const std::string log = folder.ReadUtf8("server.log");
+        int streams = 0;
+        for (size_t at = log.find("Created input"); at != std::string::npos; at = log.find("Created input", at + 1)) {
+            ++streams;
+        }
+        return streams;
     }
 
 private:

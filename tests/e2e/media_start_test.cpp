@@ -10,13 +10,12 @@
 #include "e2e/virtual_display.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
-#include "pulse_server.h"
+#include "sound_server.h"
 #include "socket_stand_in.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -261,11 +260,13 @@ TEST(MovieSound, DisplayLostWhileTheOutputIsAskedIsSaid)
 // ends as always.
 TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
 {
-    if (access("/usr/bin/pulseaudio", X_OK) != 0 || !platform::HasMediaElement("pulsesink")) {
-        GTEST_SKIP() << "no sound server, or no sound output for one, is installed";
+    if (!platform::HasMediaElement("pulsesink")) {
+        GTEST_SKIP() << "no sound output for a sound server is installed";
     }
-    const TempFolder serverFolder(std::filesystem::temp_directory_path().string());
-    const PulseServer server(serverFolder.Utf8());
+    SoundServer server;
+    if (server.Missing()) {
+        GTEST_SKIP() << server.Problem();
+    }
     ASSERT_EQ(server.Problem(), "");
     gamebuilder::Game game = CountingGame("?$count = 1\n"
                                           ".movie long.ogv click\n"
@@ -279,9 +280,9 @@ TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
                     "await poll 1\n0 touch " + folder.Path("playing") + "\n"
                     "await file " + folder.Path("stopped") + "\n0 click 400 300\n"
                     "await poll 2\n0 touch " + folder.Path("past") + "\n",
-                    {}, {"PULSE_SERVER=" + server.Address()});
+                    {}, server.ClientSettings());
     ASSERT_TRUE(WaitForContent(folder, "playing", "")) << run.ErrorOutput();
-    server.Stop();
+    server.Pause();
     folder.Write("stopped", "");
     const bool past = WaitForContent(folder, "past", "");
     server.Resume();

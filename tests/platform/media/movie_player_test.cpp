@@ -4,7 +4,7 @@
 #include "fresh_process_test.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
-#include "pulse_server.h"
+#include "sound_server.h"
 #include "socket_stand_in.h"
 #include "temp_folder.h"
 
@@ -518,25 +518,28 @@ protected:
     void SetUp() override
     {
         MoviePlayerWaitTest::SetUp();
-        if (access("/usr/bin/pulseaudio", X_OK) != 0 || !HasMediaElement(kServerOutput)) {
+        if (XvfbDisplay::FindProgram("pulseaudio").empty() || !HasMediaElement(kServerOutput)) {
             GTEST_SKIP() << "no sound server, or no sound output for one, is installed";
         }
     }
 
     // In the fresh process: starts the server, writes a movie, names the server to the sound
     // libraries, plays the case and ends the process with its result.
-    [[noreturn]] static void PlayBesideTheServer(int (*play)(const PulseServer& server, const std::string& movie),
+    [[noreturn]] static void PlayBesideTheServer(int (*play)(SoundServer& server, const std::string& movie),
                                                  const TestMovie& written = TestMovie{})
     {
         alarm(kChildSeconds);
         const int result = [&] {
             TempFolder folder(std::filesystem::temp_directory_path().string());
-            PulseServer server(folder.Utf8());
+            SoundServer server;
             if (!server.Problem().empty()) {
                 ADD_FAILURE() << server.Problem();
                 return 32;
             }
-            EnvironmentVariable pulse("PULSE_SERVER", server.Address().c_str());
+            for (const std::string& setting : server.ClientSettings()) {
+                const size_t is = setting.find('=');
+                setenv(setting.substr(0, is).c_str(), setting.c_str() + is + 1, 1);
+            }
             std::string error;
             return WriteTestMovie(written, folder.Utf8("movie.ogv"), error) ? play(server, folder.Engine("movie.ogv"))
                                                                            : 8;
@@ -549,8 +552,8 @@ protected:
 // the movies after its answer their sound; it is asked once all the same.
 TEST_F(MoviePlayerStalledServerTest, LateOutputGivesLaterMoviesSound)
 {
-    EXPECT_EXIT(PlayBesideTheServer([](const PulseServer& server, const std::string& movie) {
-                    server.Stop();
+    EXPECT_EXIT(PlayBesideTheServer([](SoundServer& server, const std::string& movie) {
+                    server.Pause();
                     const bool first = MoviePlayer().Open(movie, 32, 24, KeepWaiting);
                     const bool silent = server.Streams() == 0;
                     server.Resume();
@@ -593,7 +596,7 @@ TEST_P(MoviePlayerStalledCallTest, ComesBackAndTheMovieIsGivenUp)
 {
     gStalled = &GetParam();
     EXPECT_EXIT(PlayBesideTheServer(
-                    [](const PulseServer& server, const std::string& movie) {
+                    [](SoundServer& server, const std::string& movie) {
                         MoviePlayer::SetAudioSinkName(kServerOutput);
                         MoviePlayer player;
                         if (!player.Open(movie, 32, 24, KeepWaiting) || (gStalled->playing && !player.Play())) {
@@ -602,7 +605,7 @@ TEST_P(MoviePlayerStalledCallTest, ComesBackAndTheMovieIsGivenUp)
                         if (gStalled->playing) {
                             usleep(100000);
                         }
-                        server.Stop();
+                        server.Pause();
                         gKeptWaiting = 0;
                         const bool acted = gStalled->act(player);
                         const int status = (acted ? 0 : 2) | (gKeptWaiting > 0 || !gStalled->waits ? 0 : 4) |
