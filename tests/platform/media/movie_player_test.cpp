@@ -429,8 +429,9 @@ TEST_F(MoviePlayerSilentServerTest, OpeningPastItsBoundIsTold)
 // The sound libraries' complaints stay quiet however late they come: the default output asked of
 // a server that answers only after the bound (here: closes every connection then) fails then,
 // and the outputs tried after it complain, long after the opening that asked has ended. They are
-// given a few seconds, or until the question has ended and nothing quiets standard error any
-// more (on a machine where a sound library never ends either, it stays quiet).
+// given until the question has ended, which gives standard error back, or else a generous
+// while: standard error that was never kept quiet past the opening tells nothing of its end (on
+// a machine where a sound library never ends, it stays quiet).
 TEST_F(MoviePlayerSilentServerTest, LateComplaintsStayQuiet)
 {
     EXPECT_EXIT(PlayBesideTheServer([](SocketStandIn& server, const std::string& movie) {
@@ -439,9 +440,13 @@ TEST_F(MoviePlayerSilentServerTest, LateComplaintsStayQuiet)
                     struct stat quiet {};
                     struct stat now {};
                     stat("/dev/null", &quiet);
-                    for (int waited = 0; waited < 3000 && fstat(STDERR_FILENO, &now) == 0 &&
-                                         (now.st_rdev == quiet.st_rdev || waited < 1000);
-                         waited += 10) {
+                    bool keptQuiet = false;
+                    for (int waited = 0; waited < 5000 && fstat(STDERR_FILENO, &now) == 0; waited += 10) {
+                        const bool quietNow = now.st_rdev == quiet.st_rdev;
+                        if (keptQuiet && !quietNow) {
+                            break;
+                        }
+                        keptQuiet = keptQuiet || quietNow;
                         usleep(10000);
                     }
                     return opened ? 0 : 1;
