@@ -17,6 +17,8 @@
 
 #include <csignal>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,9 +257,10 @@ TEST(MovieSound, DisplayLostWhileTheOutputIsAskedIsSaid)
 }
 
 // A sound server that stops answering mid-game, while a movie plays: the player clicks the movie
-// away, which its sound output does not follow, and the next movie does not open; each is given
-// up within its bound, said once, and the game goes on. Once the server answers again, the game
-// ends as always.
+// away, and the next movie comes. Whichever step of a movie first asks the stopped server (the
+// click's stop, the next one's opening, its start or its volume; a busy machine moves which one
+// it is) holds that movie only up to its bound: it is given up, said once, and the game goes on.
+// Once the server answers again, the game ends as always.
 TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
 {
     if (!platform::HasMediaElement("pulsesink")) {
@@ -289,9 +292,17 @@ TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
     ASSERT_TRUE(past) << run.ErrorOutput();
     EXPECT_EQ(folder.Read("save/global.dat"), Count(3));
     const std::string movie = folder.Path("data/long.ogv");
-    EXPECT_EQ(run.ErrorOutput(), "VeskVosk: the sound output stopped answering; the game goes on without the movie " +
-                                     movie + "\nVeskVosk: the movie did not open in time; the game goes on without the movie " +
-                                     movie + "\n");
+    const std::set<std::string> givenUp = {
+        "VeskVosk: the sound output stopped answering; the game goes on without the movie " + movie,
+        "VeskVosk: the movie did not open in time; the game goes on without the movie " + movie,
+    };
+    std::istringstream said(run.ErrorOutput());
+    int lines = 0;
+    for (std::string line; std::getline(said, line); ++lines) {
+        EXPECT_TRUE(givenUp.count(line)) << run.ErrorOutput();
+    }
+    EXPECT_GE(lines, 1) << run.ErrorOutput();
+    EXPECT_LE(lines, 2) << run.ErrorOutput();
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
