@@ -780,6 +780,23 @@ bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size)
     return file.Close() && written;
 }
 
+bool ReadWholeFile(std::string_view enginePath, size_t mostBytes, std::string& out)
+{
+    File file;
+    const int64_t size = file.Open(enginePath, File::Mode::Read) ? file.GetSize() : -1;
+    if (size < 0) {
+        return false;
+    }
+    out.resize(std::min(static_cast<uint64_t>(size), static_cast<uint64_t>(mostBytes)));
+    const int64_t got = file.Read(out.data(), out.size());
+    if (got < 0) {
+        return false;
+    }
+    // A file cut short since its size was taken reads as what it holds now.
+    out.resize(static_cast<size_t>(got));
+    return true;
+}
+
 bool StagedCopy::Stage(std::string_view fromPath, std::string_view toPath)
 {
     Discard();

@@ -117,6 +117,9 @@ private:
 
 // The whole of data as the new contents of path, through a Replace file.
 bool WriteWholeFile(std::string_view enginePath, const void* data, size_t size);
+// The contents of the regular file at path, through a Read file: its first mostBytes when it is
+// larger. False when it cannot be opened or read.
+bool ReadWholeFile(std::string_view enginePath, size_t mostBytes, std::string& out);
 
 // How far committing several copies together got.
 enum class CommitOutcome {

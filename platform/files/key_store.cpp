@@ -6,11 +6,7 @@
 #include "platform/system/system_facts.h"
 #include "platform/text/cp932_bytes.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -168,23 +164,11 @@ std::string ExecProgram(const std::string& exec)
 std::string ReadEntry(const std::filesystem::path& file)
 {
     constexpr size_t kMostEntryBytes = 1 << 20;
+    std::string enginePath;
     std::string text;
-    int fd = OpenRegularFile(file.string(), O_RDONLY);
-    if (fd < 0) {
-        return text;
+    if (!ToEnginePath(file.string(), enginePath) || !ReadWholeFile(enginePath, kMostEntryBytes, text)) {
+        return {};
     }
-    char buffer[4096];
-    while (text.size() < kMostEntryBytes) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
     return text;
 }
 

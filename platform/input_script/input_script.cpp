@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -528,13 +529,8 @@ bool StartInputScript(WindowId window)
     }
     EnsureApplication();
     std::string enginePath;
-    File file;
-    if (!ToEnginePath(path, enginePath) || !file.Open(enginePath, File::Mode::Read)) {
-        return false;
-    }
-    const int64_t size = file.GetSize();
-    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-    if (size < 0 || file.Read(text.data(), text.size()) != size) {
+    std::string text;
+    if (!ToEnginePath(path, enginePath) || !ReadWholeFile(enginePath, SIZE_MAX, text)) {
         return false;
     }
     return StartInputScriptText(window, text);
