@@ -1,21 +1,19 @@
 #include "platform/system/session_bus.h"
 
 #include "platform/system/program_line.h"
+#include "platform/system/unix_socket.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
 
 namespace platform {
 
@@ -160,45 +158,18 @@ bool LeavesUnanswered(int fd, Clock::time_point deadline)
     return Listen(fd, deadline, heard) == Heard::kNothing;
 }
 
-// Connects to the socket until the deadline: a full backlog (a bus that takes no more connections
-// for now, where the libraries would wait) is tried again. False when the connection is refused,
-// or the backlog stays full.
-bool Connect(int fd, const sockaddr_un& address, socklen_t length, Clock::time_point deadline, bool& full)
-{
-    constexpr auto kBetweenTries = std::chrono::milliseconds(20);
-    for (;;) {
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
-            return true;
-        }
-        full = errno == EAGAIN;
-        const auto left = deadline - Clock::now();
-        if (!full || left <= Clock::duration::zero()) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::min<Clock::duration>(left, kBetweenTries));
-    }
-}
-
 // Whether the bus at the socket takes the connection and then leaves the login or the first call
 // unanswered within the bound, or keeps its backlog full until then. A bus that refuses the
 // connection or closes it is not silent: the libraries fail at once there.
 bool StaysSilent(const std::string& socketPath)
 {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path) {
-        return false;
-    }
-    socketPath.copy(address.sun_path, socketPath.size());
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socketPath.size() +
-                                               (socketPath[0] == '\0' ? 0 : 1));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
-        return false;
-    }
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kSessionBusAnswerSeconds);
     bool full = false;
-    const bool silent = Connect(fd, address, length, deadline, full) ? LeavesUnanswered(fd, deadline) : full;
+    const int fd = ConnectUnixSocket(socketPath, deadline, full);
+    if (fd < 0) {
+        return full;
+    }
+    const bool silent = LeavesUnanswered(fd, deadline);
     close(fd);
     return silent;
 }

@@ -1,5 +1,6 @@
 #include "platform/system/single_instance.h"
 
+#include "platform/system/unix_socket.h"
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
 
@@ -10,8 +11,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -39,25 +40,14 @@ std::string InstancePath(std::string_view productId, const char* suffix)
     return folder.empty() ? folder : folder + "/" + InstanceName(productId, folder) + suffix;
 }
 
-// The address of the socket at path; false when the path does not fit.
-bool SocketAddress(const std::string& path, sockaddr_un& address)
-{
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
-        return false;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 // The socket is bound by its path's own bytes, which Qt's names of sockets cannot hold when they
 // are not UTF-8 (a runtime folder under a home named in Shift-JIS); Qt is handed the descriptor.
 // Only the user may connect. -1 when it cannot listen.
 int ListeningSocket(const std::string& path)
 {
     sockaddr_un address;
-    if (!SocketAddress(path, address)) {
+    socklen_t length = 0;
+    if (!UnixSocketAddress(path, address, length)) {
         return -1;
     }
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -66,7 +56,7 @@ int ListeningSocket(const std::string& path)
     }
     // The lock proves no other copy listens: a socket file left behind by a crash is stale.
     ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
         ::chmod(path.c_str(), 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
         ::unlink(path.c_str());
@@ -79,27 +69,15 @@ int ListeningSocket(const std::string& path)
 // that stays full is given up after a second.
 void AskToRaise(const std::string& path)
 {
-    sockaddr_un address;
-    if (!SocketAddress(path, address)) {
-        return;
-    }
-    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    bool full = false;
+    const int fd =
+        ConnectUnixSocket(path, std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectWaitMs), full);
     if (fd < 0) {
         return;
     }
-    constexpr int kRetryMs = 10;
-    for (int waited = 0; waited < kConnectWaitMs; waited += kRetryMs) {
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
-            static constexpr char kRaise[] = "raise\n";
-            // A few bytes into an empty socket: written at once or not at all.
-            [[maybe_unused]] ssize_t written = ::send(fd, kRaise, sizeof(kRaise) - 1, MSG_NOSIGNAL);
-            break;
-        }
-        if (errno != EAGAIN) {
-            break;
-        }
-        ::usleep(kRetryMs * 1000);
-    }
+    static constexpr char kRaise[] = "raise\n";
+    // A few bytes into an empty socket: written at once or not at all.
+    [[maybe_unused]] ssize_t written = ::send(fd, kRaise, sizeof(kRaise) - 1, MSG_NOSIGNAL);
     ::close(fd);
 }
 
