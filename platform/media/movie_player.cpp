@@ -436,6 +436,7 @@ bool MoviePlayer::WaitWhilePlaying(uint32_t timeoutMs)
     }
     return true;
 }
+
 bool MoviePlayer::TakeNewFrame(Frame& frame)
 {
     if (!videoSink || finished) {

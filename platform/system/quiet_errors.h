@@ -6,10 +6,10 @@
 // screenful on a machine without a sound card, and the program tells a failure itself in one
 // line. Whatever asks something of them on a thread that may outlive its asker holds one there
 // for as long as it runs, so that their complaints stay quiet however late they come. The
-// program's own lines still reach standard error, through WriteStandardError, and so do Qt's
-// and those of the programs this one starts. Standard error is
-// back as it was once the last one goes, and from the exit processing on, however the program
-// ends while one lives (a display lost during a quiet wait ends it through exit()).
+// program's own lines still reach standard error, through WriteStandardError, and so do Qt's and
+// those of the programs this one starts. Standard error is back as it was once the last one goes,
+// and from the exit processing on, however the program ends while one lives (a display lost
+// during a quiet wait ends it through exit()).
 namespace platform {
 
 class QuietErrors {

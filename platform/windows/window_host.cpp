@@ -965,7 +965,8 @@ bool SaveFramePng(const Frame& frame, const char* nativePath)
     QBuffer buffer(&png);
     std::string enginePath;
     return !image.isNull() && buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
-           ToEnginePath(nativePath, enginePath) && WriteWholeFile(enginePath, png.constData(), static_cast<size_t>(png.size()));
+           ToEnginePath(nativePath, enginePath) &&
+           WriteWholeFile(enginePath, png.constData(), static_cast<size_t>(png.size()));
 }
 
 void NoteMenuClosed()
