@@ -6,27 +6,19 @@
 // in a process group of its own, which ends with the object, paused or not, with anything the
 // server started; the server also ends with the thread that started it, when that ends first (a
 // test process ended by its alarm).
+#include "group_leader.h"
 #include "temp_folder.h"
 #include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-extern char** environ;
 
 class SoundServer {
 public:
@@ -44,83 +36,24 @@ public:
         chmod(folder.Utf8("run").c_str(), 0700);
         // A client that finds no server starts none.
         folder.WriteUtf8("client.conf", "autospawn = no\n");
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string variable = *entry;
-            if (!Replaced(variable)) {
-                variables.push_back(variable);
-            }
-        }
         // No session bus and no display: the server asks neither, nor starts a bus for a display.
-        for (const std::string& setting :
-             {"HOME=" + folder.Utf8("home"), "XDG_RUNTIME_DIR=" + folder.Utf8("run"),
-              "XDG_CONFIG_HOME=" + folder.Utf8("config"), "XDG_STATE_HOME=" + folder.Utf8("state"),
-              "XDG_CACHE_HOME=" + folder.Utf8("cache"), "PULSE_RUNTIME_PATH=" + folder.Utf8("run/pulse"),
-              "PULSE_STATE_PATH=" + folder.Utf8("state/pulse"),
-              "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Utf8("no-bus")}) {
-            variables.push_back(setting);
-        }
-        std::vector<char*> envp;
-        for (std::string& variable : variables) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::string arguments[] = {server,
-                                   "-n",
-                                   "--daemonize=no",
-                                   "--exit-idle-time=-1",
-                                   "--use-pid-file=no",
-                                   "--system=no",
-                                   "--realtime=no",
-                                   "--high-priority=no",
-                                   "--log-target=stderr",
-                                   "--log-level=info",
-                                   "-L",
-                                   "module-null-sink",
-                                   "-L",
-                                   "module-native-protocol-unix socket=" + SocketPath() + " auth-anonymous=1"};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        const std::string log = folder.Utf8("server.log");
-        const pid_t parent = getpid();
-        pid = fork();
-        if (pid == 0) {
-            setpgid(0, 0);
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (getppid() != parent) {
-                _exit(127);
-            }
-            const int out = open("/dev/null", O_WRONLY);
-            const int errors = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || errors < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(errors, STDERR_FILENO) < 0) {
-                _exit(127);
-            }
-            execve(server.c_str(), argv.data(), envp.data());
-            _exit(127);
-        }
-        if (pid < 0) {
-            pid = 0;
-        }
-        for (int looks = 0; pid > 0 && !Answers() && looks < kStartLooks; ++looks) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = 0;
-            }
-            usleep(100000);
-        }
-        if (pid <= 0 || !Answers()) {
+        std::vector<std::string> environment = EnvironmentWithout(
+            {"HOME=", "XDG_", "PULSE_", "DBUS_SESSION_BUS_ADDRESS=", "DISPLAY=", "WAYLAND_DISPLAY="},
+            {"HOME=" + folder.Utf8("home"), "XDG_RUNTIME_DIR=" + folder.Utf8("run"),
+             "XDG_CONFIG_HOME=" + folder.Utf8("config"), "XDG_STATE_HOME=" + folder.Utf8("state"),
+             "XDG_CACHE_HOME=" + folder.Utf8("cache"), "PULSE_RUNTIME_PATH=" + folder.Utf8("run/pulse"),
+             "PULSE_STATE_PATH=" + folder.Utf8("state/pulse"),
+             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Utf8("no-bus")});
+        pid = StartGroupLeader({server, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                "--system=no", "--realtime=no", "--high-priority=no", "--log-target=stderr",
+                                "--log-level=info", "-L", "module-null-sink", "-L",
+                                "module-native-protocol-unix socket=" + SocketPath() + " auth-anonymous=1"},
+                               std::move(environment), folder.Utf8("server.log"));
+        if (!WaitForSocket(pid, SocketPath(), kStartLooks)) {
             problem = "pulseaudio did not start: " + folder.ReadUtf8("server.log");
         }
     }
-    ~SoundServer()
-    {
-        if (pid > 0) {
-            kill(-pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
+    ~SoundServer() { EndGroup(pid, SIGKILL, 0); }
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
@@ -165,36 +98,7 @@ private:
     // Looks of a tenth of a second each for the server's socket: a generous bound.
     static constexpr int kStartLooks = 300;
 
-    static bool Replaced(const std::string& variable)
-    {
-        for (const char* name :
-             {"HOME=", "XDG_", "PULSE_", "DBUS_SESSION_BUS_ADDRESS=", "DISPLAY=", "WAYLAND_DISPLAY="}) {
-            if (variable.rfind(name, 0) == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-
     std::string SocketPath() const { return folder.Utf8("pa.sock"); }
-
-    // Whether the socket takes a connection.
-    bool Answers() const
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = SocketPath();
-        if (path.size() >= sizeof address.sun_path) {
-            return false;
-        }
-        path.copy(address.sun_path, path.size());
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const bool connected = fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        if (fd >= 0) {
-            close(fd);
-        }
-        return connected;
-    }
 
     // Under the system's temporary folder, whose short path keeps the socket's name within its
     // limit.

@@ -18,6 +18,10 @@ extern char** environ;
 
 class XvfbDisplay {
 public:
+    // The size of its one screen.
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
     XvfbDisplay()
     {
         const std::string server = FindProgram("Xvfb");
@@ -37,7 +41,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string arguments[] = {server, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "800x600x24"};
+        std::string arguments[] = {server, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
+                                   std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24"};
         char* argv[std::size(arguments) + 1] = {};
         for (size_t i = 0; i < std::size(arguments); ++i) {
             argv[i] = arguments[i].data();
