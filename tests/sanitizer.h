@@ -60,3 +60,19 @@ inline void ExpectNoSanitizerReport(const std::string& program, pid_t child)
                       << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 }
+
+// The path of the sanitizers' run-time library this program runs with, "" in other builds. A
+// library preloaded into a child of the same build comes after it, as the run-time must be the
+// first library of the program.
+inline std::string SanitizerRuntime()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t path = line.find('/');
+        if (path != std::string::npos && line.find("/libasan.so", path) != std::string::npos) {
+            return line.substr(path);
+        }
+    }
+    return {};
+}

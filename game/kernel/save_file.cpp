@@ -5,6 +5,7 @@
 #include "foundation/stream.h"
 #include "foundation/system.h"
 #include "platform/files/file_system.h"
+#include "platform/system/program_end.h"
 
 #include <vector>
 
@@ -69,6 +70,7 @@ bool ReadSaveFile(const std::string& path, cStream& out)
 
 bool WriteSaveFile(const std::string& path, cStream& bytes)
 {
+    const platform::EndWriteHold whole;
     if (!MakeFolderOf(path)) {
         return false;
     }

@@ -15,7 +15,8 @@ void SetSaveFolderForTest(const std::string& folder);
 // read (out is then empty).
 bool ReadSaveFile(const std::string& path, cStream& out);
 // The whole of bytes (a memory stream) as the new contents of path, its folder made when
-// missing. The previous file is replaced only by a complete new one; false when it was not.
+// missing. The previous file is replaced only by a complete new one; false when it was not. The
+// end's bound waits for it.
 bool WriteSaveFile(const std::string& path, cStream& bytes);
 
 // The whole of bytes as the new contents of newestFirst[0], once every older file has moved down

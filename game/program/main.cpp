@@ -105,18 +105,20 @@ bool RunGame()
 }
 
 // Stopping the scripts commits the read runs of their open files to the record: the room's script
-// still holds the last replayed scene. Global values a script changed since the last frame are
-// written too.
+// still holds the last replayed scene. The end writes the player's files once, as it begins: when
+// the window went, or here. A global value the script changed since is written as any change is.
+// Nothing of the player's is written after this, so a copy started meanwhile may take over.
 void ShutdownProgram()
 {
     cScript::Instance()->Stop();
     cScript::RoomInstance()->Stop();
-    SaveReadRecord();
+    platform::BeginEnd(EXIT_SUCCESS);
     cKernelSystem::Instance()->SaveGlobal();
+    platform::ReleaseInstance();
 }
 
 // Written as an end begins, before any step that may wait on the sound server, the display, the
-// bus or the media framework; the shut-down writes both again once the scripts have stopped.
+// bus or the media framework.
 void WritePlayerFiles()
 {
     cScript::Instance()->BreakReadRuns();
@@ -133,8 +135,17 @@ int RunProgram()
     if (platform::GetInstanceFolder().empty()) {
         Tell("no private folder for the lock that lets one copy run at a time; this copy runs without it");
     }
-    if (!platform::ClaimInstance(cSystem::Instance().GetProductID())) {
+    switch (platform::ClaimInstance(cSystem::Instance().GetProductID())) {
+    case platform::Claim::Held:
+        break;
+    case platform::Claim::Running:
         Tell("the game is running already: its window is asked to come to the front, and this copy ends");
+        return EXIT_SUCCESS;
+    case platform::Claim::StillEnding:
+        // Unless this copy was asked to end while it waited.
+        if (!platform::HasEndBegun()) {
+            Tell("the game was still ending after this copy had waited for it; this copy ends");
+        }
         return EXIT_SUCCESS;
     }
     // Without a window nothing could be shown or asked; the player's files stay untouched.

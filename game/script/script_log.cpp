@@ -15,8 +15,8 @@ constexpr int32_t kNoLine = INT32_MIN;
 
 const char kReadRecordName[] = "readed.dat";
 
-// A failed write was told, and none has succeeded since: an end writes the record as it begins and
-// again once the scripts have stopped, and the player is told once.
+// A failed write was told, and none has succeeded since: the player is told once, however often
+// the record is written meanwhile.
 bool toldUnwritten = false;
 
 bool ByFirstLine(const cScriptLog::cSeqNode& a, const cScriptLog::cSeqNode& b)

@@ -1,6 +1,7 @@
 #include "platform/system/end_signals.h"
 
 #include "platform/system/program_end.h"
+#include "platform/system/single_instance.h"
 #include "platform/windows/app.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/window_host.h"
@@ -81,14 +82,19 @@ void OnEndSignal(int number)
         return;
     }
     firstSignal.store(number);
+    // A later copy started from now on waits for this one's end.
+    if (!HasEndBegun()) {
+        NoteInstanceEnding(InstanceEnd::Writing);
+    }
     const char byte = 1;
     [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
     sem_post(&signalArrived);
     errno = saved;
 }
 
-// Ends the process by the first signal when the main thread has not taken it up in time. It takes
-// no signal itself: they go to the threads that handle them.
+// Ends the process by the first signal when the main thread has not taken it up in time, unless
+// an end has begun meanwhile: the signal is then part of that end, whose bound and status stand.
+// It takes no signal itself: they go to the threads that handle them.
 void WatchEndSignals()
 {
     sigset_t all;
@@ -101,6 +107,9 @@ void WatchEndSignals()
     deadline.tv_sec += kEndSignalGraceSeconds;
     while (sem_clockwait(&signalTakenUp, CLOCK_MONOTONIC, &deadline) != 0) {
         if (errno == ETIMEDOUT) {
+            if (HasEndBegun()) {
+                return;
+            }
             EndBySignal(firstSignal.load());
         }
     }

@@ -10,8 +10,10 @@
 // SIGTERM, and a closed terminal two SIGHUPs. The main thread takes the request up from its event
 // loop, which begins the program's end (see program_end.h): from then on the end is bounded. When
 // the main thread has not taken it up within kEndSignalGraceSeconds (a call that does not return
-// holds it), or when another signal comes kEndSignalsTogetherMs or more after the first (a person
-// pressing Control+C again), the process ends at once as that signal's default action ends it.
+// holds it) and no end has begun by then, or when another signal comes kEndSignalsTogetherMs or
+// more after the first (a person pressing Control+C again), the process ends at once as that
+// signal's default action ends it. A first signal during an end already begun (a confirmed quit,
+// the display lost) is part of that end: its bound and its status stand.
 // Every file the program writes is written beside its target and renamed over it, so such an end
 // loses no more than a kill would.
 namespace platform {

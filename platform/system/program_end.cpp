@@ -1,9 +1,16 @@
 #include "platform/system/program_end.h"
 
+#include "platform/system/quiet_errors.h"
+#include "platform/system/single_instance.h"
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <pthread.h>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -13,9 +20,29 @@ namespace platform {
 namespace {
 
 EndWriter endWriter = nullptr;
+std::atomic<bool> begun{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Takes no signal itself: they go to the threads that handle them. Touches nothing but its own
-// stack, so the exit processing may destroy anything meanwhile.
+// Never destroyed: the bound's thread takes it while the exit processing runs.
+pthread_mutex_t writing = PTHREAD_MUTEX_INITIALIZER;
+
+// What the bound says when it cuts the end, made as the end begins: a plain array, which the
+// exit processing never destroys.
+char cutShort[256];
+int cutShortLength = 0;
+
+void PrepareCutShortLine()
+{
+    const int length = std::snprintf(cutShort, sizeof cutShort,
+                                     "%s: the end did not finish within %d seconds of writing the player's files "
+                                     "(the sound server, the display or the media framework did not answer); "
+                                     "it is cut short\n",
+                                     program_invocation_short_name, kEndBoundSeconds);
+    cutShortLength = length < 0 ? 0 : std::min(length, static_cast<int>(sizeof cutShort) - 1);
+}
+
+// Takes no signal itself: they go to the threads that handle them. Touches nothing the exit
+// processing destroys, so that it may destroy anything meanwhile.
 void EndAtDeadline(timespec deadline, int status)
 {
     sigset_t all;
@@ -23,6 +50,9 @@ void EndAtDeadline(timespec deadline, int status)
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0) {
     }
+    // Kept until the process is gone: a write that would begin now never does.
+    pthread_mutex_lock(&writing);
+    WriteStandardError(std::string_view(cutShort, static_cast<size_t>(cutShortLength)));
     _exit(status);
 }
 
@@ -35,10 +65,15 @@ void SetEndWriter(EndWriter writer)
 
 void BeginEnd(int status)
 {
-    static std::atomic<bool> begun{false};
     if (begun.exchange(true)) {
         return;
     }
+    NoteInstanceEnding(InstanceEnd::Writing);
+    PrepareCutShortLine();
+    if (endWriter) {
+        endWriter();
+    }
+    NoteInstanceEnding(InstanceEnd::Written);
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     deadline.tv_sec += kEndBoundSeconds;
@@ -47,9 +82,21 @@ void BeginEnd(int status)
         std::thread(EndAtDeadline, deadline, status).detach();
     } catch (const std::system_error&) {
     }
-    if (endWriter) {
-        endWriter();
-    }
+}
+
+bool HasEndBegun()
+{
+    return begun.load();
+}
+
+EndWriteHold::EndWriteHold()
+{
+    pthread_mutex_lock(&writing);
+}
+
+EndWriteHold::~EndWriteHold()
+{
+    pthread_mutex_unlock(&writing);
 }
 
 }  // namespace platform

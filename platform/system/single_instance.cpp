@@ -1,5 +1,6 @@
 #include "platform/system/single_instance.h"
 
+#include "platform/system/program_end.h"
 #include "platform/system/unix_socket.h"
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
@@ -9,10 +10,12 @@
 #include <QLocalSocket>
 #include <QWidget>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <sys/file.h>
@@ -26,6 +29,20 @@ namespace platform {
 namespace {
 
 constexpr int kConnectWaitMs = 1000;
+
+// The first byte of a lock file tells what its holder does. A file of an earlier version, empty,
+// reads as a copy that runs.
+constexpr char kRunning = 'r';
+constexpr char kEndWriting = 'e';
+constexpr char kEndWritten = 'w';
+
+// The lock this process holds, kept for the life of the process unless released: the lock goes
+// with the process, even after a crash. -1 for none.
+std::atomic<int> heldLock{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// How often a later copy looks at an ending one.
+constexpr useconds_t kEndLookMicroseconds = 20000;
 
 std::map<std::string, QLocalServer*>& Servers()
 {
@@ -144,20 +161,91 @@ std::string GetInstanceFolder()
     return folder;
 }
 
-bool ClaimInstance(std::string_view productId)
+namespace {
+
+char ReadState(int fd)
+{
+    char state = kRunning;
+    return ::pread(fd, &state, 1, 0) == 1 ? state : kRunning;
+}
+
+bool IsEnding(char state)
+{
+    return state == kEndWriting || state == kEndWritten;
+}
+
+double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+Claim ClaimInstance(std::string_view productId)
 {
     std::string path = InstancePath(productId, ".lock");
-    // Kept open for the life of the process: the lock goes with the process, even after a crash.
     int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return true;  // no lock can be made here: nothing to stop this copy from running
+        return Claim::Held;  // no lock can be made here: nothing to stop this copy from running
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        return true;
+    const double start = MonotonicSeconds();
+    double written = 0;  // when the holder was first seen with its files written
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            [[maybe_unused]] ssize_t marked = ::pwrite(fd, &kRunning, 1, 0);
+            heldLock.store(fd);
+            return Claim::Held;
+        }
+        char state = ReadState(fd);
+        if (!IsEnding(state)) {
+            AskToRaise(InstancePath(productId, ""));
+            // An end that began as the request went is waited for as any other.
+            state = ReadState(fd);
+            if (!IsEnding(state)) {
+                ::close(fd);
+                return Claim::Running;
+            }
+        }
+        const double now = MonotonicSeconds();
+        if (state == kEndWritten && written == 0) {
+            written = now;
+        }
+        const double deadline =
+            written != 0 ? written + kEndBoundSeconds + kEndMarginSeconds : start + kEndFilesWaitSeconds;
+        // A signal to this copy meanwhile ends it, as at any other time.
+        if (now > deadline || HasEndBegun()) {
+            ::close(fd);
+            return Claim::StillEnding;
+        }
+        ProcessWindowEvents(false);
+        ::usleep(kEndLookMicroseconds);
     }
-    ::close(fd);
-    AskToRaise(InstancePath(productId, ""));
-    return false;
+}
+
+void NoteInstanceEnding(InstanceEnd state)
+{
+    const char mark = state == InstanceEnd::Writing ? kEndWriting : kEndWritten;
+    const int fd = heldLock.load();
+    if (fd >= 0) {
+        [[maybe_unused]] ssize_t marked = ::pwrite(fd, &mark, 1, 0);
+    }
+}
+
+void ReleaseInstance()
+{
+    while (!Servers().empty()) {
+        QLocalServer* server = Servers().begin()->second;
+        Servers().erase(Servers().begin());
+        delete server;
+    }
+    const int fd = heldLock.exchange(-1);
+    if (fd >= 0) {
+        // Left open: a signal handler that took the descriptor just before may still mark it, and
+        // must not mark a file that took its number.
+        ::flock(fd, LOCK_UN);
+    }
 }
 
 bool ListenForInstances(std::string_view productId, WindowId window)

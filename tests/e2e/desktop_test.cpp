@@ -5,6 +5,7 @@
 #include "e2e/game_process.h"
 #include "e2e/records.h"
 #include "e2e/virtual_display.h"
+#include "e2e/waiting_game.h"
 #include "sound_server.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,6 @@ TEST(Desktop, KeysStillCountAfterFullScreenAndBack)
     EXPECT_EQ(folder.Read("VeskVosk.ini").find("ScreenMode=0") != std::string::npos, true);
 }
 
-// _start.txt counts, then waits far longer than any test runs.
-const char* const kWaitingScript = "?$count = 1\n"      // 0
-                                   ".wait 100000\n"     // 1
-                                   "?$count = 2\n";     // 2
-
-// The mark the input script touches once the program waits in its frame loop: the sign that it
-// runs there.
-std::string WaitThenMark(const GameFolder& folder)
-{
-    return "await poll 1\nawait poll 1\n0 touch " + folder.Path("waiting") + "\n";
-}
-
 // The close question, logged and declined, and then the mark "looped". A script that never waits
 // handles its window's events only between its lines, and a step or an await's look never runs in
 // the round of events that set it going: the touch of "round" comes a round after the answer was
@@ -61,13 +50,6 @@ std::string DeclineTheCloseThenMarkTheLoop(const GameFolder& folder)
 }
 
 class EndSignal : public testing::TestWithParam<int> {};
-
-// What a quit writes in a game that ran kWaitingScript up to its wait.
-void ExpectWhatAQuitWrites(const GameFolder& folder)
-{
-    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
-    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
-}
 
 // A logout, a shutdown, Control+C or a closed terminal end the program as a confirmed quit does:
 // no question, the wait leaves, the script stops and the read-text record is written.
@@ -143,7 +125,7 @@ TEST(Desktop, EndSignalClosesAnOpenQuestion)
     ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestionLine));
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
-    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
+    EXPECT_EQ(folder.Read("save/readed.dat"), WaitingGameRecord());
 }
 
 // A script that loops without ever waiting: the window still asks the close question (declined
@@ -203,7 +185,7 @@ class StalledSoundServer : public testing::TestWithParam<Quit> {};
 
 // The sound server stops answering while the game's sound device plays through it, and closing
 // the device then waits for ever for the device's thread, which waits for the server. The files
-// are written before, and the end is over within its bound.
+// are written before, and the end is over within its bound, which says that it cut the end.
 TEST_P(StalledSoundServer, TheEndStillComesWithTheFilesWritten)
 {
     const Quit& quit = GetParam();
@@ -215,7 +197,7 @@ TEST_P(StalledSoundServer, TheEndStillComesWithTheFilesWritten)
     GameFolder folder(CountingGame(kWaitingScript));
     std::vector<std::string> settings = server.ClientSettings();
     settings.push_back("SDL_AUDIODRIVER=pulseaudio");
-    const std::string close = "boxes " + folder.Path("boxes.txt") + "\nanswer yes\n" + WaitThenMark(folder) +
+    const std::string close = CloseAnswered(folder) + WaitThenMark(folder) +
                               "await file " + folder.Path("go") + "\n0 close\n";
     GameProcess run(folder, quit.signal ? WaitThenMark(folder) : close, {}, settings);
     ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << run.ErrorOutput();
@@ -227,8 +209,8 @@ TEST_P(StalledSoundServer, TheEndStillComesWithTheFilesWritten)
     }
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     ExpectWhatAQuitWrites(folder);
-    // The sound device was had: nothing was said.
-    EXPECT_EQ(run.ErrorOutput(), "");
+    // The sound device was had: nothing else was said.
+    EXPECT_EQ(run.ErrorOutput(), kEndCutShortLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, StalledSoundServer,
@@ -237,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, StalledSoundServer,
 
 // The X server stops answering right after a logout's SIGTERM: the window system's end waits for
 // replies that never come. A script that never waits asks the display nothing between its lines,
-// so the signal is taken up; the files are written then, and the end is over within its bound.
+// so the signal is taken up; the files are written then, and the end is over within its bound,
+// which says that it cut the end.
 TEST(Desktop, EndSignalWithADisplayThatStopsAnswering)
 {
     VirtualDisplay display;
@@ -258,6 +241,7 @@ TEST(Desktop, EndSignalWithADisplayThatStopsAnswering)
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
     EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 3}}));
+    EXPECT_EQ(run.ErrorOutput(), kEndCutShortLine);
 }
 
 }  // namespace

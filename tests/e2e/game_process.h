@@ -261,3 +261,10 @@ inline bool WaitForContent(const GameFolder& game, const std::string& relative, 
 {
     return WaitUntil([&] { return game.Exists(relative) && game.Read(relative) == wanted; });
 }
+
+// The input script's lines for a quit by the close button that come before its steps: the
+// question's log (boxes.txt in the game folder) and its answer.
+inline std::string CloseAnswered(const GameFolder& folder)
+{
+    return "boxes " + folder.Path("boxes.txt") + "\nanswer yes\n";
+}

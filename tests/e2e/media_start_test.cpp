@@ -51,13 +51,6 @@ void PrintTo(const Quit& quit, std::ostream* out)
     *out << quit.name;
 }
 
-// The input script's lines for a quit by the close button that come before its steps: the
-// question's log and its answer.
-std::string CloseAnswered(const GameFolder& folder)
-{
-    return "boxes " + folder.Path("boxes.txt") + "\nanswer yes\n";
-}
-
 class QuitWhileTheFrameworkStarts : public testing::TestWithParam<Quit> {};
 
 // A game without movies, quit while the media framework's start never ends: the run ends as any

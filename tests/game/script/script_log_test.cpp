@@ -225,8 +225,8 @@ TEST_F(ScriptLogTest, AFailedWriteKeepsThePreviousRecord)
 }
 
 // The record that cannot be written at the end of a run is told in one line naming it and its
-// file, whatever stops it: once, however often it is tried (an end writes it twice), until a
-// write succeeds, after which a new failure is told again. A write that succeeds says nothing.
+// file, whatever stops it: once, however often it is tried, until a write succeeds, after which a
+// new failure is told again. A write that succeeds says nothing.
 TEST_F(ScriptLogTest, AFailedWriteIsToldOnceUntilAWriteSucceeds)
 {
     const std::string path = folder.Utf8("save/readed.dat");

@@ -38,6 +38,8 @@ void Hold(int seconds)
     }
 }
 
+constexpr int kQuitStatus = 4;
+
 struct EndCase {
     const char* name;
     int first;
@@ -48,6 +50,8 @@ struct EndCase {
     // Whether the main thread runs its message loop, and so takes the first signal up, which
     // begins the end; the end's steps then take longer than its bound.
     bool acts;
+    // Whether an end (a confirmed quit) began before the first signal, with status kQuitStatus.
+    bool endFirst;
     std::function<bool(int)> status;
 };
 
@@ -67,6 +71,9 @@ class EndSignals : public FreshProcessTest, public testing::WithParamInterface<E
 {
     if (!platform::CatchEndSignals()) {
         _exit(2);
+    }
+    if (c.endFirst) {
+        platform::BeginEnd(kQuitStatus);
     }
     kill(getpid(), c.first);
     if (c.second != 0 && c.together) {
@@ -89,7 +96,9 @@ class EndSignals : public FreshProcessTest, public testing::WithParamInterface<E
 // A main thread held when the first signal comes ends the process by that signal once its time to
 // take it up is over; a signal that came with the first changes nothing, and one that comes later
 // ends the process at once, by that signal, whether or not the main thread took the first up. A
-// main thread that took it up began the end, which is over within its bound, with status 0.
+// main thread that took it up began the end, which is over within its bound, with status 0. A
+// first signal during an end already begun is part of it, held main thread or not: the end's
+// bound and status stand, unless a later signal ends the process at once.
 TEST_P(EndSignals, EndTheProcessAsTheMainThreadLetsThem)
 {
     const EndCase& c = GetParam();
@@ -98,17 +107,22 @@ TEST_P(EndSignals, EndTheProcessAsTheMainThreadLetsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     Platform, EndSignals,
-    testing::Values(EndCase{"HeldTerm", SIGTERM, 0, false, false, testing::KilledBySignal(SIGTERM)},
-                    EndCase{"HeldInt", SIGINT, 0, false, false, testing::KilledBySignal(SIGINT)},
-                    EndCase{"HeldHup", SIGHUP, 0, false, false, testing::KilledBySignal(SIGHUP)},
-                    EndCase{"HeldTermWithHup", SIGTERM, SIGHUP, true, false, testing::KilledBySignal(SIGTERM)},
-                    EndCase{"HeldTermThenInt", SIGTERM, SIGINT, false, false, testing::KilledBySignal(SIGINT)},
-                    EndCase{"HeldIntThenHup", SIGINT, SIGHUP, false, false, testing::KilledBySignal(SIGHUP)},
-                    EndCase{"HeldHupThenTerm", SIGHUP, SIGTERM, false, false, testing::KilledBySignal(SIGTERM)},
-                    EndCase{"ActedOnTerm", SIGTERM, 0, false, true, testing::ExitedWithCode(0)},
-                    EndCase{"ActedOnTermWithHup", SIGTERM, SIGHUP, true, true, testing::ExitedWithCode(0)},
-                    EndCase{"ActedOnHupWithHup", SIGHUP, SIGHUP, true, true, testing::ExitedWithCode(0)},
-                    EndCase{"ActedOnTermThenHup", SIGTERM, SIGHUP, false, true, testing::KilledBySignal(SIGHUP)}),
+    testing::Values(EndCase{"HeldTerm", SIGTERM, 0, false, false, false, testing::KilledBySignal(SIGTERM)},
+                    EndCase{"HeldInt", SIGINT, 0, false, false, false, testing::KilledBySignal(SIGINT)},
+                    EndCase{"HeldHup", SIGHUP, 0, false, false, false, testing::KilledBySignal(SIGHUP)},
+                    EndCase{"HeldTermWithHup", SIGTERM, SIGHUP, true, false, false, testing::KilledBySignal(SIGTERM)},
+                    EndCase{"HeldTermThenInt", SIGTERM, SIGINT, false, false, false, testing::KilledBySignal(SIGINT)},
+                    EndCase{"HeldIntThenHup", SIGINT, SIGHUP, false, false, false, testing::KilledBySignal(SIGHUP)},
+                    EndCase{"HeldHupThenTerm", SIGHUP, SIGTERM, false, false, false, testing::KilledBySignal(SIGTERM)},
+                    EndCase{"ActedOnTerm", SIGTERM, 0, false, true, false, testing::ExitedWithCode(0)},
+                    EndCase{"ActedOnTermWithHup", SIGTERM, SIGHUP, true, true, false, testing::ExitedWithCode(0)},
+                    EndCase{"ActedOnHupWithHup", SIGHUP, SIGHUP, true, true, false, testing::ExitedWithCode(0)},
+                    EndCase{"ActedOnTermThenHup", SIGTERM, SIGHUP, false, true, false, testing::KilledBySignal(SIGHUP)},
+                    EndCase{"HeldTermDuringAnEnd", SIGTERM, 0, false, false, true, testing::ExitedWithCode(kQuitStatus)},
+                    EndCase{"HeldHupDuringAnEnd", SIGHUP, 0, false, false, true, testing::ExitedWithCode(kQuitStatus)},
+                    EndCase{"ActedOnTermDuringAnEnd", SIGTERM, 0, false, true, true, testing::ExitedWithCode(kQuitStatus)},
+                    EndCase{"HeldTermThenIntDuringAnEnd", SIGTERM, SIGINT, false, false, true,
+                            testing::KilledBySignal(SIGINT)}),
     [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -61,7 +62,7 @@ void ExpectSecondCopyRefusedAndFirstBroughtForward(const std::string& id)
         return RegisterWindowClass(windowClass);
     }();
     ASSERT_TRUE(registered);
-    ASSERT_TRUE(ClaimInstance(id));
+    ASSERT_EQ(ClaimInstance(id), Claim::Held);
     CreateParams params;
     params.className = "SingleInstanceTest";
     params.style = kWsVisible | kWsCaption;
@@ -76,7 +77,7 @@ void ExpectSecondCopyRefusedAndFirstBroughtForward(const std::string& id)
     QWidget* widget = GetWindowWidget(window);
     widget->hide();
 
-    EXPECT_FALSE(ClaimInstance(id));
+    EXPECT_EQ(ClaimInstance(id), Claim::Running);
     // The request arrives through the event loop; a bounded number of rounds, no clock.
     for (int round = 0; round < 1000 && !widget->isVisible(); ++round) {
         ProcessWindowEvents(false);
@@ -90,6 +91,27 @@ void ExpectSecondCopyRefusedAndFirstBroughtForward(const std::string& id)
 }
 
 }  // namespace
+
+// A copy that ends says so, first while it writes the player's files, then once they are written,
+// and lets the lock go once it writes nothing more: a later copy started meanwhile waits for it
+// instead of asking it to come forward, and then holds the lock. Two claims in one process stand
+// for two copies.
+TEST(SingleInstance, LaterCopyWaitsForAnEndingOneAndTakesOver)
+{
+    const std::string id = "vvtest-ending-" + std::to_string(getpid());
+    ASSERT_EQ(ClaimInstance(id), Claim::Held);
+    NoteInstanceEnding(InstanceEnd::Writing);
+    std::thread ending([] {
+        usleep(300000);
+        NoteInstanceEnding(InstanceEnd::Written);
+        usleep(300000);
+        ReleaseInstance();
+    });
+    EXPECT_EQ(ClaimInstance(id), Claim::Held);
+    ending.join();
+    const std::string folder = GetInstanceFolder();
+    unlink((folder + "/" + InstanceName(id, folder) + ".lock").c_str());
+}
 
 // A long product id works as a short one does.
 TEST(SingleInstance, SecondCopyIsRefusedAndBringsTheFirstForward)
@@ -124,7 +146,7 @@ TEST(SingleInstance, WithoutARuntimeFolderTheLockLivesInAPrivateFolder)
 
     EXPECT_EQ(GetInstanceFolder(), own);
     EXPECT_EQ(ModeOf(own), 0700u);
-    EXPECT_TRUE(ClaimInstance(id));
+    EXPECT_EQ(ClaimInstance(id), Claim::Held);
     EXPECT_TRUE(fs::exists(own + "/" + InstanceName(id, own) + ".lock"));
     EXPECT_FALSE(fs::exists(temporary.Utf8(InstanceName(id, temporary.Utf8()) + ".lock")));
 }
@@ -166,7 +188,7 @@ TEST(SingleInstance, PrivateFolderThatIsNotPrivateIsRefused)
         const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
         c.make(temporary, name);
         EXPECT_EQ(GetInstanceFolder(), "") << c.what;
-        EXPECT_TRUE(ClaimInstance(id)) << c.what;
+        EXPECT_EQ(ClaimInstance(id), Claim::Held) << c.what;
         EXPECT_FALSE(fs::exists(temporary.Utf8("elsewhere/" + InstanceName(id, temporary.Utf8("elsewhere")) + ".lock"))) << c.what;
         EXPECT_FALSE(ListenForInstances(id, 0)) << c.what;
     }
