@@ -205,6 +205,19 @@ int Fail(const std::string& message)
 
 }  // namespace
 
+// Names on disk in Shift-JIS bytes, as a game unpacked from a Japanese archive keeps them (ソフト,
+// 表示, 十六夜, g_アー: trail bytes 0x5C and letters among them), and their CP932 forms.
+void PutNames(Corpora& out)
+{
+    for (const char* name : {"\x83\x5C\x83\x74\x83\x67", "\x95\x5C\x8E\xA6", "\x8F\x5C\x98\x5A\x96\xE9",
+                             "g_\x83\x41\x81\x5B"}) {
+        std::string form;
+        platform::NameToCp932(name, form);
+        out.Put("codepage", "name", name);
+        out.Put("codepage", "name form", form);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4) {
@@ -244,6 +257,7 @@ int main(int argc, char** argv)
     }
     PutScriptParts(corpora, parts);
     PutPathMap(corpora, files);
+    PutNames(corpora);
 
     seeds::PlayerFiles played;
     if (!seeds::PlayGame(scripts, "chapter1.txt", played, error)) {

@@ -151,6 +151,17 @@ FolderCache& Cache()
     return cache;
 }
 
+// The entry of folder (written as prefix: "" or ending in '/') named name: itself, else the one
+// that differs from it only in ASCII case; "" when neither is there.
+std::string FindEntry(const std::string& prefix, const std::string& folder, const std::string& name)
+{
+    struct stat info;
+    if (lstat((prefix + name).c_str(), &info) == 0) {
+        return name;
+    }
+    return errno == ENOENT ? Cache().FindCaseVariant(folder, name) : std::string();
+}
+
 }  // namespace
 
 std::string ParentOf(const std::string& path)
@@ -198,16 +209,16 @@ bool TranslatePath(std::string_view enginePath, std::string& out)
             out += '/';
         }
         if (!missing && name != "." && name != "..") {
-            struct stat info;
-            std::string exact = out + name;
-            if (lstat(exact.c_str(), &info) != 0) {
-                std::string variant =
-                    errno == ENOENT ? Cache().FindCaseVariant(folder, name) : std::string();
-                if (variant.empty()) {
-                    missing = true;
-                } else {
-                    name = variant;
-                }
+            std::string found = FindEntry(out, folder, name);
+            // A name with no UTF-8 spelling on disk may stand there in the very CP932 bytes the
+            // engine gave, as the loose files of a game unpacked from a Japanese archive do.
+            if (found.empty() && part != name) {
+                found = FindEntry(out, folder, std::string(part));
+            }
+            if (found.empty()) {
+                missing = true;  // made under its UTF-8 spelling
+            } else {
+                name = std::move(found);
             }
         }
         out += name;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 namespace platform {
 
@@ -179,12 +178,36 @@ bool NextCodePoint(std::string_view text, size_t& at, uint32_t& c)
     return true;
 }
 
-// Names that are not UTF-8 keep each byte outside it as U+DC00 + byte: surrogates never come
-// from valid UTF-8, and a byte below 0x80 is always valid by itself.
-constexpr uint32_t kByteEscapeFirst = 0xDC80;
-constexpr uint32_t kByteEscapeLast = 0xDCFF;
+// A name that is not UTF-8 is taken as the Shift-JIS it most likely is, and each of its bytes
+// outside ASCII travels as the escape of U+DC00 + byte, a code point no UTF-8 text holds; so does
+// the trail byte of a lead byte, which may be 0x5C or a letter but is only half a character.
+constexpr uint32_t kByteEscapeBase = 0xDC00;
+constexpr uint32_t kByteEscapeFirst = kByteEscapeBase + 0x40;
+constexpr uint32_t kByteEscapeLast = kByteEscapeBase + 0xFF;
 
-bool Encode(std::string_view text, std::string& out, bool keepBytes)
+void AppendEscaped(std::string& out, uint32_t c)
+{
+    AppendUserCode(out, c / kUserCodes);
+    AppendUserCode(out, c % kUserCodes);
+}
+
+void EscapeBytes(std::string_view name, std::string& out)
+{
+    out.clear();
+    for (size_t at = 0; at < name.size(); ++at) {
+        const auto b = static_cast<uint8_t>(name[at]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        AppendEscaped(out, kByteEscapeBase + b);
+        if (IsCp932Lead(b) && at + 1 < name.size() && IsCp932Trail(static_cast<uint8_t>(name[at + 1]))) {
+            AppendEscaped(out, kByteEscapeBase + static_cast<uint8_t>(name[++at]));
+        }
+    }
+}
+
+bool Encode(std::string_view text, std::string& out)
 {
     out.clear();
     Converters& converters = ThreadConverters();
@@ -192,25 +215,19 @@ bool Encode(std::string_view text, std::string& out, bool keepBytes)
     while (at < text.size()) {
         uint32_t c;
         if (!NextCodePoint(text, at, c)) {
-            if (!keepBytes) {
-                return false;
-            }
-            c = kByteEscapeFirst - 0x80 + static_cast<uint8_t>(text[at++]);
+            return false;
         }
         if (c < 0x80) {
             out += static_cast<char>(c);
             continue;
         }
-        const std::string& bytes = (c >= kPrivateUseFirst && c <= kPrivateUseLast) ||
-                                           (c >= kByteEscapeFirst && c <= kByteEscapeLast)
-                                       ? std::string()
-                                       : converters.Encode(c);
+        const std::string& bytes =
+            c >= kPrivateUseFirst && c <= kPrivateUseLast ? std::string() : converters.Encode(c);
         if (!bytes.empty()) {
             out += bytes;
             continue;
         }
-        AppendUserCode(out, c / kUserCodes);
-        AppendUserCode(out, c % kUserCodes);
+        AppendEscaped(out, c);
     }
     return true;
 }
@@ -220,7 +237,7 @@ bool Decode(std::string_view cp932, std::string& out, bool keepBytes)
     out.clear();
     Converters& converters = ThreadConverters();
     std::string one;
-    std::vector<size_t> escapedBytes;  // where they stand in out
+    bool escapedBytes = false;
     size_t at = 0;
     while (at < cp932.size()) {
         uint8_t b = static_cast<uint8_t>(cp932[at]);
@@ -242,8 +259,8 @@ bool Decode(std::string_view cp932, std::string& out, bool keepBytes)
             uint32_t c = static_cast<uint32_t>(high) * kUserCodes + static_cast<uint32_t>(low);
             at += 4;
             if (keepBytes && c >= kByteEscapeFirst && c <= kByteEscapeLast) {
-                escapedBytes.push_back(out.size());
-                out += static_cast<char>(c - kByteEscapeFirst + 0x80);
+                escapedBytes = true;
+                out += static_cast<char>(c - kByteEscapeBase);
                 continue;
             }
             bool escapable = c > 0x7F && c <= kMaxCodePoint && !(c >= 0xD800 && c <= 0xDFFF);
@@ -263,21 +280,12 @@ bool Decode(std::string_view cp932, std::string& out, bool keepBytes)
         out += one;
         at += length;
     }
-    // Escaped bytes that join into valid UTF-8 would be a second name for the file whose name is
-    // that UTF-8: read again, each must be a byte outside UTF-8, and nothing else may be.
-    size_t next = 0;
-    for (size_t at = 0; !escapedBytes.empty() && at < out.size();) {
-        uint32_t c;
-        const size_t start = at;
-        const bool valid = NextCodePoint(out, at, c);
-        const bool escaped = next < escapedBytes.size() && escapedBytes[next] < (valid ? at : start + 1);
-        if (valid == escaped) {
-            return false;
-        }
-        if (!valid) {
-            ++next;
-            ++at;
-        }
+    // A name has one CP932 form: escaped bytes that join into valid UTF-8, an escaped trail after
+    // a lead left as it is, or a character kept as CP932 beside escaped bytes would each be a
+    // second name for a file.
+    if (escapedBytes) {
+        EscapeBytes(out, one);
+        return !IsUtf8(out) && one == cp932;
     }
     return true;
 }
@@ -286,7 +294,7 @@ bool Decode(std::string_view cp932, std::string& out, bool keepBytes)
 
 bool Utf8ToCp932(std::string_view utf8, std::string& out)
 {
-    return Encode(utf8, out, false);
+    return Encode(utf8, out);
 }
 
 bool Cp932ToUtf8(std::string_view cp932, std::string& out)
@@ -307,7 +315,9 @@ bool IsUtf8(std::string_view text)
 
 void NameToCp932(std::string_view name, std::string& out)
 {
-    Encode(name, out, true);
+    if (!Encode(name, out)) {
+        EscapeBytes(name, out);
+    }
 }
 
 bool Cp932ToName(std::string_view cp932, std::string& out)

@@ -23,12 +23,15 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out);
 bool IsUtf8(std::string_view text);
 
 // File names are the bytes the system gives, which need not be UTF-8: a folder unpacked from a
-// Japanese archive keeps its Shift-JIS bytes. A name converts as UTF-8 does, except that each byte
-// that is not part of valid UTF-8 travels as the escape of U+DC00 + byte, a code point no UTF-8
-// text holds. So every name has a CP932 form, and it returns byte for byte.
+// Japanese archive keeps its Shift-JIS bytes. A name that is UTF-8 converts as Utf8ToCp932 does.
+// Another is taken as Shift-JIS: its ASCII characters stay, and every other byte travels as the
+// escape of U+DC00 + byte, a code point no UTF-8 text holds, together with the trail byte after a
+// lead byte, so that a trail 0x5C or a letter is never read as a backslash or a letter. So every
+// name has a CP932 form, and it returns byte for byte.
 void NameToCp932(std::string_view name, std::string& out);
-// False where Cp932ToUtf8 is, and for escaped bytes that would not come back as the same escapes
-// (bytes that join into valid UTF-8): no file has two CP932 names.
+// False where Cp932ToUtf8 is, and for every CP932 text that is not the form NameToCp932 gives
+// its name (escaped bytes that join into valid UTF-8, a trail left unescaped after an escaped
+// lead, characters kept beside escapes): no file has two CP932 names.
 bool Cp932ToName(std::string_view cp932, std::string& out);
 
 // A name or path of the system's, in CP932 for a person to read; only for showing, never for

@@ -1,6 +1,7 @@
 // The desktop's opener as the real program meets it on an X display: the help page and the
 // maker's page are handed to it, and where it ends in failure the player hears of it as where
 // there is no opener at all.
+#include "address_bytes.h"
 #include "e2e/game_process.h"
 #include "e2e/virtual_display.h"
 #include "platform/system/watched_program.h"
@@ -29,21 +30,6 @@ gamebuilder::Game WaitingGame()
 std::string Question(const char8_t* text)
 {
     return "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(text)) + "\n";
-}
-
-// An address with its %XX escapes turned back into bytes.
-std::string Unescaped(const std::string& address)
-{
-    std::string bytes;
-    for (size_t i = 0; i < address.size(); ++i) {
-        if (address[i] == '%' && i + 2 < address.size()) {
-            bytes += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            bytes += address[i];
-        }
-    }
-    return bytes;
 }
 
 // A stand-in for the desktop's opener in the game folder's "opener" folder, put first on the

@@ -5,6 +5,7 @@
 #include "e2e/save_screen_files.h"
 #include "game/state_bytes.h"
 #include "sample/screens.h"
+#include "shift_jis_names.h"
 #include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
@@ -86,13 +87,15 @@ TEST(SaveScreen, SavedFromTheMessageWindowAndLoadedFromThePopUpMenu)
     EXPECT_EQ(folder.Read("save/global.dat"), "BaseData" + IntNode({{"UG001", 2}}));
 }
 
-// A game unpacked into a folder named in Shift-JIS bytes (this file's literals are Shift-JIS), not
-// UTF-8: it starts, saves in a slot, exports that game to a file beside it through the file dialog,
+// A game unpacked into a folder named in Shift-JIS bytes, not UTF-8, whatever their trail bytes:
+// it starts, saves in a slot, exports that game to a file beside it through the file dialog,
 // moves on, and imports the file again, which replays from the saved message. Every file is
 // written into that folder, under the bytes of its name.
-TEST(SaveScreen, GameInAFolderNamedInShiftJisSavesExportsAndImports)
+class SaveScreenInAFolderNamedInShiftJis : public testing::TestWithParam<ShiftJisName> {};
+
+TEST_P(SaveScreenInAFolderNamedInShiftJis, SavesExportsAndImports)
 {
-    GameFolder folder(SaveScreenGame(), "g_星見");
+    GameFolder folder(SaveScreenGame(), GetParam().bytes);
     GameProcess run(folder, SaveMoveOnAndLoad(folder.Path("書き出し.sav")));
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 
@@ -102,5 +105,8 @@ TEST(SaveScreen, GameInAFolderNamedInShiftJisSavesExportsAndImports)
     EXPECT_EQ(folder.Read("save/global.dat"), "BaseData" + IntNode({{"UG001", 2}}));
     EXPECT_TRUE(folder.Exists("save/readed.dat"));
     EXPECT_EQ(run.ErrorOutput(), "");
-    EXPECT_EQ(SortedNames(folder.Parent()), std::vector<std::string>{"g_星見"}) << "written elsewhere";
+    EXPECT_EQ(SortedNames(folder.Parent()), std::vector<std::string>{GetParam().bytes}) << "written elsewhere";
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveScreenInAFolderNamedInShiftJis, testing::ValuesIn(kShiftJisNames),
+                         ShiftJisLabel());

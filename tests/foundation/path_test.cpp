@@ -3,12 +3,14 @@
 #include "environment_variable.h"
 #include "platform/files/program_location.h"
 #include "program_argument.h"
+#include "shift_jis_names.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -352,16 +354,19 @@ TEST(Path, WritableFolderFallsBackToTheUserDataFolder)
     EXPECT_EQ(GetWritableDirectory("Id"), folder.Engine("home\\.local\\share\\VeskVosk\\Id"));
 }
 
-// Folders named in Shift-JIS bytes (this file's literals are Shift-JIS), as archives unpacked on
-// Linux leave them: the program folder and a home folder are kept as those bytes, and what is
-// made in them is made there.
-TEST(Path, FoldersNamedInShiftJisBytesAreKeptAsTheyAre)
+// Folders named in Shift-JIS bytes, as archives unpacked on Linux leave them: the program folder,
+// a home folder and a data folder are kept as those bytes, and what is made in them is made
+// there, whatever their trail bytes.
+class FoldersNamedInShiftJis : public testing::TestWithParam<ShiftJisName> {};
+
+TEST_P(FoldersNamedInShiftJis, AreKeptAsTheyAre)
 {
     TempFolder folder;
     const EnvironmentVariable dataHome("XDG_DATA_HOME", nullptr);
     const EnvironmentVariable home("HOME");
     const ProgramArgument argument;
-    const std::string game = folder.Utf8("g_星見");
+    const std::string name = GetParam().bytes;
+    const std::string game = folder.Utf8(name);
     fs::create_directories(game + "/data");
     argument.Set((game + "/VeskVosk").c_str());
     std::string native;
@@ -370,15 +375,27 @@ TEST(Path, FoldersNamedInShiftJisBytesAreKeptAsTheyAre)
     EXPECT_EQ(GetWritableDirectory("Id"), GetModuleDirectory());
     EXPECT_TRUE(DirectoryExists(JoinPath(GetModuleDirectory(), "data")));
 
-    // Not writable (not there): the user data folder under a home named so.
+    // Not writable (not there): the user data folder under a home named so, then under a data
+    // folder named so.
     argument.Set((folder.Utf8("gone") + "/VeskVosk").c_str());
-    home.Set(folder.Utf8("ホーム").c_str());
-    const std::string made = GetWritableDirectory("Id");
+    home.Set(folder.Utf8("home_" + name).c_str());
+    std::string made = GetWritableDirectory("Id");
     ASSERT_NE(made, "");
     ASSERT_TRUE(platform::TranslatePath(made, native));
-    EXPECT_EQ(native, folder.Utf8("ホーム/.local/share/VeskVosk/Id"));
+    EXPECT_EQ(native, folder.Utf8("home_" + name + "/.local/share/VeskVosk/Id"));
     EXPECT_TRUE(fs::is_directory(native));
-    EXPECT_EQ(SortedNames(folder.Utf8()), (std::vector<std::string>{"g_星見", "ホーム"}));
+
+    dataHome.Set(folder.Utf8("xdg_" + name).c_str());
+    made = GetWritableDirectory("Id");
+    ASSERT_NE(made, "");
+    ASSERT_TRUE(platform::TranslatePath(made, native));
+    EXPECT_EQ(native, folder.Utf8("xdg_" + name + "/VeskVosk/Id"));
+    EXPECT_TRUE(fs::is_directory(native));
+    std::vector<std::string> names{name, "home_" + name, "xdg_" + name};
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(SortedNames(folder.Utf8()), names);
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, FoldersNamedInShiftJis, testing::ValuesIn(kShiftJisNames), ShiftJisLabel());
 
 }  // namespace

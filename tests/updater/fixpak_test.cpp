@@ -1,6 +1,7 @@
 // The update program run as a child process on the off-screen platform, driven by input scripts.
 #include "platform/text/codepage.h"
 
+#include "shift_jis_names.h"
 #include "updater_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -194,14 +195,14 @@ TEST_F(Fixpak, FindsTheGameThroughTheFolderDialog)
     EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
 }
 
-// A game installed in a folder named in Shift-JIS bytes (this file's literals are Shift-JIS), not
-// UTF-8, found by the script given: the report names the installed program as it reads, which are
-// its own bytes, and "更新" replaces its files there.
-class FixpakShiftJisFolder : public Fixpak {
+// A game installed in a folder named in Shift-JIS bytes, not UTF-8, whatever their trail bytes,
+// found by the script given: the report names the installed program as it reads, which are its
+// own bytes, and "更新" replaces its files there.
+class FixpakShiftJisFolder : public Fixpak, public testing::WithParamInterface<ShiftJisName> {
 protected:
     void UpdateFoundBy(const std::string& finding)
     {
-        UpdateFixture game(root, kInstall, "update", true);
+        UpdateFixture game(root, Install(), "update", true);
         const std::string report = "50 text " + std::string(kReportId) + " " + root.Utf8("report.txt") + "\n";
         ASSERT_EQ(Run(finding + report + UpdateScript()), 0);
         EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
@@ -211,19 +212,21 @@ protected:
         EXPECT_EQ(SortedNames(root.Utf8(game.install)), (std::vector<std::string>{"VeskVosk", "data"}));
     }
 
-    static constexpr const char* kInstall = "somewhere/g_星見";
+    static std::string Install() { return std::string("somewhere/") + GetParam().bytes; }
 };
 
-TEST_F(FixpakShiftJisFolder, IsFoundThroughItsDesktopEntryAndUpdated)
+TEST_P(FixpakShiftJisFolder, IsFoundThroughItsDesktopEntryAndUpdated)
 {
-    WriteDesktopEntry("a.desktop", root.Utf8(kInstall));
+    WriteDesktopEntry("a.desktop", root.Utf8(Install()));
     UpdateFoundBy("");
 }
 
-TEST_F(FixpakShiftJisFolder, IsChosenInTheFolderDialogAndUpdated)
+TEST_P(FixpakShiftJisFolder, IsChosenInTheFolderDialogAndUpdated)
 {
-    UpdateFoundBy("folder " + root.Utf8(kInstall) + "\n");
+    UpdateFoundBy("folder " + root.Utf8(Install()) + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, FixpakShiftJisFolder, testing::ValuesIn(kShiftJisNames), ShiftJisLabel());
 
 TEST_F(Fixpak, ReportShowsVersionsAndWhetherTheDataFileIsThere)
 {

@@ -2,6 +2,8 @@
 
 #include "bounded_child.h"
 #include "platform/files/profile.h"
+#include "platform/text/codepage.h"
+#include "shift_jis_names.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -148,10 +150,12 @@ std::string EngineName(const std::string& name)
     return engine;
 }
 
-TEST(FileSystem, FolderNamedInShiftJisBytesIsReachedByItsOwnBytes)
+class FolderNamedInShiftJis : public testing::TestWithParam<ShiftJisName> {};
+
+TEST_P(FolderNamedInShiftJis, IsReachedByItsOwnBytes)
 {
     TempFolder folder;
-    const std::string game = "g_\x90\xAF\x8C\xA9";  // not UTF-8
+    const std::string game = GetParam().bytes;  // not UTF-8
     fs::create_directories(folder.Utf8(game + "/save"));
     std::string engine;
     ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(game), engine));
@@ -175,6 +179,47 @@ TEST(FileSystem, FolderNamedInShiftJisBytesIsReachedByItsOwnBytes)
     // Nothing was made under another spelling of the folder.
     EXPECT_EQ(CountEntries(folder.Utf8()), 1);
 }
+
+// A game's own files named on disk in the CP932 bytes its scripts name them by, as a game
+// unpacked from a Japanese archive keeps them, in a folder so named too: found by those bytes
+// when there is no UTF-8 spelling, ignoring ASCII case but never the case of a trail byte.
+TEST_P(FolderNamedInShiftJis, FilesNamedInTheirCp932BytesAreFoundByThem)
+{
+    TempFolder folder;
+    const std::string name = GetParam().bytes;  // CP932 bytes, as a script names the file
+    fs::create_directories(folder.Utf8("data/" + name));
+    folder.WriteUtf8("data/" + name + "/" + name + ".png", "image");
+    const std::string engine = folder.Engine("data\\" + name + "\\" + name + ".png");
+    EXPECT_EQ(Translated(engine), folder.Utf8("data/" + name + "/" + name + ".png"));
+    EXPECT_EQ(Translated(folder.Engine("DATA\\" + name + "\\" + name + ".PNG")), Translated(engine));
+    std::string read;
+    ASSERT_TRUE(platform::ReadWholeFile(engine, 100, read));
+    EXPECT_EQ(read, "image");
+
+    // A name that differs in a trail byte's case is another character's: missing, and made
+    // under its UTF-8 spelling.
+    std::string other = name;
+    std::string utf8;
+    for (char& c : other) {
+        c = c == 'A' ? 'a' : c == 'a' ? 'A' : c;
+    }
+    if (other != name) {
+        ASSERT_TRUE(platform::Cp932ToUtf8(other, utf8));
+        EXPECT_EQ(Translated(folder.Engine("data\\" + name + "\\" + other + ".png")),
+                  folder.Utf8("data/" + name + "/" + utf8 + ".png"));
+    }
+    const std::string made = folder.Engine("data\\" + name + "\\" + name + ".txt");
+    ASSERT_TRUE(platform::WriteWholeFile(made, "new", 3));
+    ASSERT_TRUE(platform::Cp932ToUtf8(name, utf8));
+    EXPECT_EQ(folder.ReadUtf8("data/" + name + "/" + utf8 + ".txt"), "new");
+
+    // Where both spellings stand, the UTF-8 one answers.
+    folder.WriteUtf8("data/" + name + "/" + utf8 + ".png", "utf-8 image");
+    ASSERT_TRUE(platform::ReadWholeFile(engine, 100, read));
+    EXPECT_EQ(read, "utf-8 image");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FolderNamedInShiftJis, testing::ValuesIn(kShiftJisNames), ShiftJisLabel());
 
 // In a name that is not UTF-8, taken as Shift-JIS, a trail byte that is an ASCII letter is part of
 // its character: the case of real letters is ignored, the trail bytes must match.

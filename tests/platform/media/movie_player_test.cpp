@@ -4,6 +4,7 @@
 #include "fresh_process_test.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
+#include "shift_jis_names.h"
 #include "sound_server.h"
 #include "socket_stand_in.h"
 #include "temp_folder.h"
@@ -119,20 +120,23 @@ TEST_F(MoviePlayerTest, GeneratedMoviePlaysToItsEndWithScaledPictures)
     }
 }
 
-// A game folder named in Shift-JIS bytes, not UTF-8: its movie is opened by those bytes.
+// A game folder named in Shift-JIS bytes, not UTF-8, whatever their trail bytes: its movie is
+// opened by those bytes, and so is a movie named in them, as a script names it.
 TEST_F(MoviePlayerTest, MovieInAFolderNamedInShiftJisPlays)
 {
-    const std::string sjis = "g_\x90\xAF\x8C\xA9";
-    std::filesystem::create_directories(folder->Utf8(sjis));
-    std::filesystem::copy_file(folder->Utf8("red.ogv"), folder->Utf8(sjis + "/red.ogv"));
-    std::string movie;
-    ASSERT_TRUE(ToEnginePath(folder->Utf8(sjis + "/red.ogv"), movie));
-    MoviePlayer player;
-    ASSERT_TRUE(player.Open(movie, 32, 24));
-    ASSERT_TRUE(player.Play());
-    std::vector<Frame> frames;
-    EXPECT_LT(PlayToEnd(player, &frames), kMaxPolls);
-    EXPECT_FALSE(frames.empty());
+    for (const ShiftJisName& name : kShiftJisNames) {
+        const std::string sjis = name.bytes;
+        std::filesystem::create_directories(folder->Utf8(sjis));
+        std::filesystem::copy_file(folder->Utf8("red.ogv"), folder->Utf8(sjis + "/" + sjis + ".ogv"));
+        std::string movie;
+        ASSERT_TRUE(ToEnginePath(folder->Utf8(sjis), movie));
+        MoviePlayer player;
+        ASSERT_TRUE(player.Open(movie + "\\" + sjis + ".ogv", 32, 24)) << name.label;
+        ASSERT_TRUE(player.Play());
+        std::vector<Frame> frames;
+        EXPECT_LT(PlayToEnd(player, &frames), kMaxPolls) << name.label;
+        EXPECT_FALSE(frames.empty()) << name.label;
+    }
 }
 
 TEST_F(MoviePlayerTest, DrawnPicturesPlayInTheirOrder)

@@ -2,6 +2,8 @@
 #include "platform/files/file_system.h"
 #include "platform/windows/message_loop.h"
 #include "platform/windows/window_host.h"
+#include "address_bytes.h"
+#include "shift_jis_names.h"
 
 #include <gtest/gtest.h>
 
@@ -48,15 +50,19 @@ TEST_F(Shell, AbsolutePathsAndAddressesOpenAsGiven)
     EXPECT_EQ(opened[1], "https://example.com/page");
 }
 
-// A game folder named in Shift-JIS bytes: the URL names the bytes themselves, which the desktop's
-// programs open as they are.
+// A game folder named in Shift-JIS bytes, whatever their trail bytes: the URL names the bytes
+// themselves, which the desktop's programs open as they are.
 TEST_F(Shell, PathsThatAreNotUtf8OpenAsTheirBytes)
 {
-    std::string path;
-    ASSERT_TRUE(platform::ToEnginePath("/tmp/g_\x90\xAF\x8C\xA9/Help/index.htm", path));
-    ASSERT_TRUE(platform::OpenDocument(path.c_str()));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "file:///tmp/g_%90%AF%8C%A9/Help/index.htm");
+    for (const ShiftJisName& name : kShiftJisNames) {
+        opened.clear();
+        std::string path;
+        const std::string native = std::string("/tmp/") + name.bytes + "/Help/index.htm";
+        ASSERT_TRUE(platform::ToEnginePath(native, path));
+        ASSERT_TRUE(platform::OpenDocument(path.c_str()));
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(Unescaped(opened[0]), "file://" + native) << name.label;
+    }
 }
 
 platform::LResult PlainProc(platform::WindowId window, uint32_t message, platform::WParam wparam,

@@ -3,6 +3,7 @@
 #include "platform/windows/window_host.h"
 
 #include "environment_variable.h"
+#include "shift_jis_names.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -122,15 +123,18 @@ TEST(SingleInstance, SecondCopyIsRefusedAndBringsTheFirstForward)
     }
 }
 
-// The runtime folder of a user whose folders are named in Shift-JIS bytes, not UTF-8: the socket
-// goes into it, as the lock does.
+// The runtime folder of a user whose folders are named in Shift-JIS bytes, not UTF-8, whatever
+// their trail bytes: the socket goes into it, as the lock does.
 TEST(SingleInstance, RuntimeFolderNamedInShiftJisBytesServesAsAnyOther)
 {
     TempFolder temporary;
-    const std::string runtimeFolder = temporary.Utf8("\x90\xAF\x8C\xA9");
-    ASSERT_EQ(mkdir(runtimeFolder.c_str(), 0700), 0);
-    const EnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeFolder.c_str());
-    ExpectSecondCopyRefusedAndFirstBroughtForward("vvtest-sjis-" + std::to_string(getpid()));
+    for (const ShiftJisName& name : kShiftJisNames) {
+        SCOPED_TRACE(name.label);
+        const std::string runtimeFolder = temporary.Utf8(name.bytes);
+        ASSERT_EQ(mkdir(runtimeFolder.c_str(), 0700), 0);
+        const EnvironmentVariable runtime("XDG_RUNTIME_DIR", runtimeFolder.c_str());
+        ExpectSecondCopyRefusedAndFirstBroughtForward("vvtest-sjis-" + std::to_string(getpid()));
+    }
 }
 
 // Without a runtime folder the lock goes into a folder of the user's own in the temporary folder,

@@ -89,8 +89,32 @@ TEST(Codepage, RefusesWhatHasNoCounterpart)
     }
 }
 
-// U+DC00 + byte: 0xDC90 = 56464 = 30 * 1880 + 64 -> F0, trail 0x40 + 30; F0, trail 0x80 + (64 - 63)
+// U+DC00 + byte, two user-defined codes: 0xDC90 = 56464 = 30 * 1880 + 64 -> F0, trail 0x40 + 30;
+// F0, trail 0x80 + (64 - 63). The trail bytes of ASCII's range have escapes of their own:
+// 0xDC5C = 56412 = 30 * 1880 + 12 -> F0 5E, F0 4C.
 constexpr const char* kEscaped90 = "\xF0\x5E\xF0\x81";
+constexpr const char* kEscaped83 = "\xF0\x5E\xF0\x73";
+constexpr const char* kEscaped95 = "\xF0\x5E\xF0\x86";
+constexpr const char* kEscaped5C = "\xF0\x5E\xF0\x4C";
+constexpr const char* kEscaped41 = "\xF0\x5D\xF9\xEE";  // 56385 = 29 * 1880 + 1865
+
+// The ASCII characters of a text read as Shift-JIS: a lead byte and the trail byte after it are
+// one character, whatever the trail's byte.
+std::string AsciiCharacters(const std::string& text)
+{
+    std::string ascii;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<uint8_t>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
+        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) &&
+            ((next >= 0x40 && next <= 0x7E) || (next >= 0x80 && next <= 0xFC))) {
+            ++i;
+        } else if (b < 0x80) {
+            ascii += text[i];
+        }
+    }
+    return ascii;
+}
 
 TEST(Codepage, NamesThatAreNotUtf8KeepTheirBytes)
 {
@@ -103,13 +127,24 @@ TEST(Codepage, NamesThatAreNotUtf8KeepTheirBytes)
         {"", ""},
         {"save", "save"},
         {"josé", "jos\xF0\x40\xF1\x6D"},  // UTF-8 as Utf8ToCp932 has it
-        // A Shift-JIS folder name, a Latin-1 one, UTF-8 cut short, an encoded surrogate, UTF-8
-        // beside stray bytes, and every byte that cannot begin UTF-8.
+        // Trail bytes 0x5C and 'A' travel escaped with their lead bytes, a name's own ASCII not.
+        {"\x83\x5C", std::string(kEscaped83) + kEscaped5C},
+        {"g_\x95\x5C", std::string("g_") + kEscaped95 + kEscaped5C},
+        {"\x83\x41" "A", std::string(kEscaped83) + kEscaped41 + "A"},
+        // A Shift-JIS folder name, ones with trail bytes in ASCII's range (ソ表, アーヂ, 十六夜),
+        // a Latin-1 one, UTF-8 cut short, an encoded surrogate, UTF-8 beside stray bytes, a
+        // lead byte before a byte that is no trail, and every byte that cannot begin UTF-8.
         {"g_\x90\xAF\x8C\xA9", ""},
+        {"\x83\x5C\x95\x5Cx_g", ""},
+        {"g_\x83\x41\x81\x5B\x83\x61", ""},
+        {"\x8F\x5C\x98\x5A\x96\xE9\\", ""},
         {"caf\xE9", ""},
         {"a\xC3", ""},
         {"\xED\xA0\x80", ""},
         {"\xE6\x98\x9F\x90\xAF\xE3\x81", ""},
+        // E3 81 83 would be UTF-8's ぃ: in a name that is not UTF-8 as a whole, 0xE381 and ソ.
+        {"\xE3\x81\x83\x5C\x90", ""},
+        {"\x83\x7F\x83\x3F", ""},
         {"\x80\xBF\xC0\xC1\xF5\xFE\xFF", ""},
     };
     for (const NameCase& c : cases) {
@@ -121,12 +156,13 @@ TEST(Codepage, NamesThatAreNotUtf8KeepTheirBytes)
         std::string back;
         ASSERT_TRUE(platform::Cp932ToName(cp932, back)) << testing::PrintToString(c.name);
         EXPECT_EQ(back, c.name);
-        // The CP932 form is an engine path's component: only the name's own backslashes in it.
-        EXPECT_EQ(std::count(cp932.begin(), cp932.end(), '\\'), std::count(c.name.begin(), c.name.end(), '\\'));
+        // The CP932 form is an engine path's component: no trail byte of the name becomes a
+        // backslash or a letter in it.
+        EXPECT_EQ(AsciiCharacters(cp932), AsciiCharacters(c.name)) << testing::PrintToString(c.name);
     }
 }
 
-TEST(Codepage, EscapedBytesThatWouldNameAnotherFileAreRefused)
+TEST(Codepage, CP932FormsThatWouldNameAFileTwiceAreRefused)
 {
     // U+DCC3 and U+DCA9 are the escapes of C3 and A9, which together are the UTF-8 of "é":
     // 56515 = 30 * 1880 + 115; 56489 = 30 * 1880 + 89.
@@ -135,17 +171,25 @@ TEST(Codepage, EscapedBytesThatWouldNameAnotherFileAreRefused)
     std::string out;
     ASSERT_TRUE(platform::Cp932ToName(c3, out));
     EXPECT_EQ(out, "\xC3");
-    EXPECT_FALSE(platform::Cp932ToName(c3 + a9, out));
-    // Beside a character, an escaped lead byte joins nothing: a character's UTF-8 begins with a
-    // lead byte of its own.
-    ASSERT_TRUE(platform::Cp932ToName(c3 + "\x90\xAF", out));
-    EXPECT_EQ(out, "\xC3\xE6\x98\x9F");
-    // A character with two CP932 codes (0xED40 and 0xFA5C are both U+7E8A) beside an escaped
-    // byte: its name is that of the code CP932 gives back, and both codes reach it.
-    ASSERT_TRUE(platform::Cp932ToName(std::string("\xED\x40") + kEscaped90, out));
-    EXPECT_EQ(out, "\xE7\xBA\x8A\x90");
-    // U+DC41 would stand for 'A', which is always valid by itself: 56385 = 29 * 1880 + 1865.
-    EXPECT_FALSE(platform::Cp932ToName("\xF0\x5D\xF9\xA6", out));
+    ASSERT_TRUE(platform::Cp932ToName(std::string(kEscaped83) + kEscaped5C, out));
+    EXPECT_EQ(out, "\x83\x5C");
+    const std::string refused[] = {
+        c3 + a9,
+        // A name that is not UTF-8 has its bytes escaped, none of them kept as a character.
+        c3 + "\x90\xAF",
+        std::string("\xED\x40") + kEscaped90,
+        // A trail byte after an escaped lead travels escaped, and only there.
+        std::string(kEscaped83) + "\\",
+        std::string(kEscaped83) + "A",
+        kEscaped5C,
+        std::string("g_") + kEscaped5C,
+        kEscaped41,
+        // 0x7F is no trail byte, so its escape stands for nothing.
+        std::string(kEscaped83) + "\xF0\x5E\xF0\x6F",  // 0xDC7F = 30 * 1880 + 47
+    };
+    for (const std::string& cp932 : refused) {
+        EXPECT_FALSE(platform::Cp932ToName(cp932, out)) << testing::PrintToString(cp932);
+    }
     // Texts are not names: the escape of a byte is no character.
     EXPECT_FALSE(platform::Cp932ToUtf8(c3, out));
 }
