@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -183,16 +185,22 @@ TEST_F(Updater, FullDiskWhileCopyingLeavesTheOldFilesWhole)
     EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 1);
 }
 
-// The new program rewritten in place, cut short, as its copy is begun: the copy is what the
-// update checks, so it refuses what the copy holds, though the source was whole when the update
-// began.
+// The new program rewritten in place, cut short, as its copy is begun, and given back whole under
+// its name at once: the copy, which opened the file before, reads the cut bytes, while the path
+// names a whole program again. The copy is what the update checks, so it refuses what the copy
+// holds, though the source is whole before and after.
 const std::string* changingSource = nullptr;
 
 void CutTheSourceShortOnce()
 {
     if (changingSource) {
+        std::ifstream in(*changingSource, std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // The same file, so the copy's open descriptor reads the new bytes.
         std::ofstream(*changingSource, std::ios::binary | std::ios::trunc) << CutShortProgram();
+        const std::string back = *changingSource + ".whole";
+        std::ofstream(back, std::ios::binary) << whole;
+        std::filesystem::rename(back, *changingSource);
         changingSource = nullptr;
     }
 }
@@ -207,6 +215,7 @@ TEST_F(Updater, NewProgramCutShortWhileItIsCopiedIsNotPutInPlace)
     EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
     platform::SetFileStepHookForTest(nullptr);
     EXPECT_EQ(changingSource, nullptr) << "the source was not changed";
+    EXPECT_TRUE(IsProgram(fixture->Read(source), "1.01", "new program")) << "the source was not given back";
     EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "old data");
     EXPECT_EQ(SortedNames(folder.Utf8("game")), (std::vector<std::string>{"VeskVosk", "data"}));
