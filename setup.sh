@@ -8,6 +8,8 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config git
   # windows, menus, dialogs, clipboard; Qt's own dialog texts and the names of file types in Japanese
   qt6-base-dev qt6-translations-l10n shared-mime-info
+  # the X and Wayland connections' own state, which tells a lost display whatever Qt says of it
+  qt6-base-private-dev libxcb1-dev libwayland-dev
   # glyphs and font lookup
   libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   # sound and joystick

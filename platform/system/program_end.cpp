@@ -21,6 +21,7 @@ namespace {
 
 EndWriter endWriter = nullptr;
 std::atomic<bool> begun{false};
+std::atomic<bool> written{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Never destroyed: the bound's thread takes it while the exit processing runs.
@@ -73,6 +74,7 @@ void BeginEnd(int status)
     if (endWriter) {
         endWriter();
     }
+    written.store(true);
     NoteInstanceEnding(InstanceEnd::Written);
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -87,6 +89,17 @@ void BeginEnd(int status)
 bool HasEndBegun()
 {
     return begun.load();
+}
+
+void AwaitEndWritten(int beginSeconds)
+{
+    constexpr int kLookMicroseconds = 10000;
+    for (int looks = 0; !written.load(); ++looks) {
+        if (!begun.load() && looks * kLookMicroseconds >= beginSeconds * 1000000) {
+            return;
+        }
+        usleep(kLookMicroseconds);
+    }
 }
 
 EndWriteHold::EndWriteHold()

@@ -29,6 +29,10 @@ void BeginEnd(int status);
 // Whether an end has begun. Any thread, and signal handlers.
 bool HasEndBegun();
 
+// Waits until an end has written the player's files, however long that takes once it has begun;
+// gives up when none has begun within beginSeconds. Any thread but the main one.
+void AwaitEndWritten(int beginSeconds);
+
 // Held while a player's file is written: the bound waits for a write under way instead of
 // cutting it, so that no file is left half replaced and the writes that follow never begin.
 class EndWriteHold {

@@ -1,17 +1,24 @@
 #include "platform/windows/app.h"
 
+#include "platform/system/end_signals.h"
 #include "platform/system/program_end.h"
 #include "platform/system/quiet_errors.h"
 #include "platform/system/session_bus.h"
+#include "platform/windows/display_connection.h"
 #include "platform/windows/japanese_texts.h"
 #include "platform/windows/window_host.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QThread>
 
 #include <clocale>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -40,17 +47,75 @@ void KeepFailedWritesFromEnding()
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
+// The categories whose warnings the logging rules hide. Never destroyed: Qt may log as the
+// process ends.
+struct HiddenWarnings {
+    std::mutex lock;
+    std::set<std::string> categories;
+    QLoggingCategory::CategoryFilter rules = nullptr;
+};
+
+HiddenWarnings& GetHiddenWarnings()
+{
+    static auto* hidden = new HiddenWarnings;
+    return *hidden;
+}
+
+// Qt's warnings reach OnQtMessage whatever the logging rules say, so that Qt's last words before
+// it ends the process on a lost display are heard; the rules still decide what is printed.
+void KeepWarnings(QLoggingCategory* category)
+{
+    HiddenWarnings& hidden = GetHiddenWarnings();
+    std::lock_guard guard(hidden.lock);
+    if (hidden.rules) {
+        hidden.rules(category);
+    }
+    if (category->isWarningEnabled()) {
+        hidden.categories.erase(category->categoryName());
+    } else {
+        hidden.categories.insert(category->categoryName());
+        category->setEnabled(QtWarningMsg, true);
+    }
+}
+
+bool IsHidden(QtMsgType type, const char* category)
+{
+    HiddenWarnings& hidden = GetHiddenWarnings();
+    std::lock_guard guard(hidden.lock);
+    return type == QtWarningMsg && category && hidden.categories.count(category) != 0;
+}
+
+// The display's connection broke: Qt ends the process as soon as it notices, mostly on the main
+// thread, on Wayland also on the thread that reads the compositor's events. The end begins
+// before, while everything the player's files are written from still stands; the exit
+// processing destroys it. Those files are the main thread's: Qt's other thread has the main
+// thread begin the end, and waits for the files as long as their write takes once the end has
+// begun, and until then as long as an end signal is given to be taken up.
+void EndOnLostDisplay()
+{
+    if (!IsDisplayConnectionBroken()) {
+        return;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    if (QThread::currentThread() == application->thread()) {
+        BeginEnd(EXIT_FAILURE);
+        return;
+    }
+    QMetaObject::invokeMethod(application, [] { EndOnLostDisplay(); }, Qt::QueuedConnection);
+    AwaitEndWritten(kEndSignalGraceSeconds);
+}
+
 // Qt's messages, in the form Qt gives them, go where the program's own lines go, so that they are
-// said also while the sound libraries are kept quiet. Qt's X platform says that the connection
-// broke and then, on the main thread, ends the process through exit(1) when the display has gone.
-// The end begins here, while everything the player's files are written from still stands; the
-// exit processing destroys it.
+// said also while the sound libraries are kept quiet. Qt says something as it notices that the
+// display has gone, whatever the words, before it ends the process.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    const QByteArray line = (qFormatLogMessage(type, context, text) + QLatin1Char('\n')).toLocal8Bit();
-    WriteStandardError(std::string_view(line.constData(), static_cast<size_t>(line.size())));
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("The X11 connection broke"))) {
-        BeginEnd(EXIT_FAILURE);
+    if (!IsHidden(type, context.category)) {
+        const QByteArray line = (qFormatLogMessage(type, context, text) + QLatin1Char('\n')).toLocal8Bit();
+        WriteStandardError(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+    }
+    if (QCoreApplication::instance()) {
+        EndOnLostDisplay();
     }
 }
 
@@ -68,6 +133,12 @@ void StartApplication(int& argc, char** argv)
     }
     KeepFailedWritesFromEnding();
     qInstallMessageHandler(OnQtMessage);
+    {
+        HiddenWarnings& hidden = GetHiddenWarnings();
+        std::lock_guard guard(hidden.lock);
+        hidden.rules = QLoggingCategory::installFilter(nullptr);
+    }
+    QLoggingCategory::installFilter(KeepWarnings);
     DropSilentSessionBus();
     // Menu bars stay inside their windows, where the game's layout expects them. Asked for before
     // the first bar is made: a bar that may go native asks the session bus for a global menu
@@ -104,6 +175,8 @@ void ProcessWindowEvents(bool wait)
     } else if (!QCoreApplication::instance()) {
         return;
     }
+    // A connection already seen broken ends the process in there.
+    EndOnLostDisplay();
     QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     // Widgets of destroyed windows go here, outside the event handlers that may have asked.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

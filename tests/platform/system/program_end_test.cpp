@@ -1,11 +1,8 @@
 #include "platform/system/program_end.h"
-#include "platform/windows/app.h"
 
 #include "fresh_process_test.h"
 
 #include <gtest/gtest.h>
-
-#include <QtGlobal>
 
 #include <cerrno>
 #include <cstdio>
@@ -100,20 +97,6 @@ TEST_F(ProgramEnd, BoundWaitsForThePlayersFiles)
             HoldThenSurvive();
         },
         testing::ExitedWithCode(3), std::string("^written\n[^\n]*") + kCutShort);
-}
-
-// What Qt's X platform says just before it ends the process through exit(1) when the display has
-// gone: the end begins there, while the program still stands, with the status the platform gives.
-TEST_F(ProgramEnd, LostDisplayBeginsTheEnd)
-{
-    EXPECT_EXIT(
-        {
-            platform::EnsureApplication();
-            platform::SetEndWriter(SayWritten);
-            qWarning("The X11 connection broke (error 1). Did the X11 server die?");
-            HoldThenSurvive();
-        },
-        testing::ExitedWithCode(1), std::string("written\n[^\n]*") + kCutShort);
 }
 
 }  // namespace

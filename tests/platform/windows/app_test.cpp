@@ -1,13 +1,26 @@
 #include "platform/windows/app.h"
 
+#include "environment_variable.h"
 #include "fresh_process_test.h"
+#include "platform/system/program_end.h"
 #include "platform/system/quiet_errors.h"
+#include "sanitizer.h"
+#include "wayland_display.h"
+#include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,5 +41,114 @@ TEST_F(Application, QtMessagesAreSaidWhileTheSoundIsKeptQuiet)
         },
         ::testing::ExitedWithCode(0), "(^|\n)a warning of Qt's\n$");
 }
+
+void SayWritten()
+{
+    std::fputs("written\n", stderr);
+}
+
+// Longer than any case lasts: a process still alive then ends with kSurvived, which no case
+// expects.
+constexpr int kHoldSeconds = 60;
+constexpr int kSurvived = 7;
+
+struct LostDisplay {
+    const char* name;
+    bool wayland;       // a Wayland compositor's connection; else an X server's
+    const char* rules;  // QT_LOGGING_RULES
+    // Whether Qt's own loop asks for the events, as in a message box, rather than the program's.
+    bool qtLoop;
+    std::string said;   // matches what standard error holds
+};
+
+void PrintTo(const LostDisplay& lost, std::ostream* out)
+{
+    *out << lost.name;
+}
+
+// Starts the application on a display server of its own, which then goes; the program, or Qt's
+// own loop, asks for events until the process ends.
+[[noreturn]] void LoseTheDisplay(const LostDisplay& lost)
+{
+    std::optional<XvfbDisplay> x;
+    std::optional<WaylandDisplay> compositor;
+    std::vector<std::string> settings;
+    if (lost.wayland) {
+        compositor.emplace();
+        settings = compositor->ProgramSettings();
+    } else {
+        x.emplace();
+        settings = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x->Name()};
+    }
+    if (!(lost.wayland ? compositor->Problem() : x->Problem()).empty()) {
+        _exit(kSurvived);
+    }
+    for (const std::string& setting : settings) {
+        const size_t equals = setting.find('=');
+        if (equals == std::string::npos) {
+            unsetenv(setting.c_str());
+        } else {
+            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
+    }
+    const EnvironmentVariable rules("QT_LOGGING_RULES", lost.rules);
+    platform::EnsureApplication();
+    platform::SetEndWriter(SayWritten);
+    if (lost.wayland) {
+        compositor->Kill();
+    } else {
+        x->End(SIGKILL);
+    }
+    for (int round = 0; round < kHoldSeconds * 1000; ++round) {
+        if (lost.qtLoop) {
+            QCoreApplication::processEvents();
+        } else {
+            platform::ProcessWindowEvents(false);
+        }
+        usleep(1000);
+    }
+    _exit(kSurvived);
+}
+
+class LostDisplayEnd : public FreshProcessTest, public testing::WithParamInterface<LostDisplay> {};
+
+// The X server or the Wayland compositor goes while the application runs on it, and Qt's platform
+// ends the process on the main thread as it notices, through exit(1) on X and _exit(1) on
+// Wayland: the end begins first, while the program still stands, and writes what a quit writes,
+// whatever Qt says and whether or not the logging rules let it be shown, and whether the program
+// or Qt's own loop asks for the events.
+TEST_P(LostDisplayEnd, BeginsBeforeTheWindowSystemEndsTheProcess)
+{
+    const LostDisplay& lost = GetParam();
+    if (XvfbDisplay::FindProgram(lost.wayland ? "weston" : "Xvfb").empty()) {
+        GTEST_SKIP() << (lost.wayland ? "weston" : "Xvfb") << " is not installed";
+    }
+    // An exit() from the window system's library leaves the program's objects undestroyed: their
+    // memory is no leak under the sanitizers. Read by the fresh process as it starts.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const EnvironmentVariable leaks("ASAN_OPTIONS",
+                                    kSanitized ? (std::string(options ? options : "") + ":detect_leaks=0").c_str()
+                                               : options);
+    EXPECT_EXIT(LoseTheDisplay(lost), testing::ExitedWithCode(1), lost.said);
+}
+
+// What the platform says, before or after the end writes.
+std::string Said(const std::string& words)
+{
+    return "written\n(.*\n)?" + words + "|" + words + ".*\nwritten\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, LostDisplayEnd,
+    testing::Values(
+        LostDisplay{"X", false, nullptr, false, Said("The X11 connection broke")},
+        LostDisplay{"XHiddenByTheRules", false, "*.warning=false", false, "^written\n$"},
+        LostDisplay{"XInQtsLoop", false, nullptr, true, Said("The X11 connection broke")},
+        LostDisplay{"XHiddenByTheRulesInQtsLoop", false, "*.warning=false", true, "^written\n$"},
+        LostDisplay{"Wayland", true, nullptr, false, Said("The Wayland connection broke")},
+        LostDisplay{"WaylandHiddenByTheRules", true, "*.warning=false", false, "^written\n$"},
+        LostDisplay{"WaylandInQtsLoop", true, nullptr, true, Said("The Wayland connection broke")},
+        LostDisplay{"WaylandHiddenByTheRulesInQtsLoop", true, "*.warning=false", true, "^written\n$"}),
+    [](const testing::TestParamInfo<LostDisplay>& info) { return std::string(info.param.name); });
 
 }  // namespace
