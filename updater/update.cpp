@@ -6,6 +6,9 @@
 #include "platform/files/executable_file.h"
 #include "platform/files/file_system.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 constexpr const char* kExecutableName = "VeskVosk";
@@ -49,6 +52,19 @@ bool MayBeInstalled(const std::string& copy, const std::string& program)
         return true;
     }
     Tell("the new program " + GetShownPath(program) + " is not put in place, and nothing is updated: " + why);
+    return false;
+}
+
+// Copies source beside target for the update; false, said in one line with the system's reason,
+// when it cannot.
+bool StageForUpdate(platform::StagedCopy& copy, const char* what, const std::string& source, const std::string& target)
+{
+    if (copy.Stage(source, target)) {
+        return true;
+    }
+    const int error = errno;
+    Tell(std::string("the new ") + what + " " + GetShownPath(source) + " cannot be copied to " + GetShownPath(target) +
+         ", and nothing is updated: " + std::strerror(error));
     return false;
 }
 
@@ -128,12 +144,22 @@ platform::CommitOutcome InstallNewFiles(cUpdater& updater)
     BuildPaths(updater);
     platform::StagedCopy executable;
     platform::StagedCopy data;
-    if (!executable.Stage(updater.sourceExecutable, updater.targetExecutable) ||
+    if (!StageForUpdate(executable, "program", updater.sourceExecutable, updater.targetExecutable) ||
         !MayBeInstalled(executable.GetCopyPath(), updater.sourceExecutable) ||
-        !data.Stage(updater.sourceData, updater.targetData)) {
+        !StageForUpdate(data, "data file", updater.sourceData, updater.targetData)) {
         return platform::CommitOutcome::NothingReplaced;
     }
-    return platform::StagedCopy::CommitTogether({&executable, &data}, JoinPath(updater.installFolder, kJournalName));
+    const platform::CommitOutcome outcome =
+        platform::StagedCopy::CommitTogether({&executable, &data}, JoinPath(updater.installFolder, kJournalName));
+    const std::string reason = std::strerror(errno);
+    const std::string folder = GetShownPath(GetDirectoryPart(updater.targetExecutable));
+    if (outcome == platform::CommitOutcome::NothingReplaced) {
+        Tell("the new files cannot be put in place in " + folder + ", and nothing is updated: " + reason);
+    } else if (outcome == platform::CommitOutcome::Unfinished) {
+        Tell("the update of " + folder + " stopped after the new program was put in place: " + reason +
+             "; the next start puts the rest in place");
+    }
+    return outcome;
 }
 
 platform::CommitOutcome ApplyUpdate(cUpdater& updater)
@@ -153,6 +179,13 @@ bool FinishInterruptedUpdate(cUpdater& updater)
     }
     BuildPaths(updater);
     const std::string journal = JoinPath(updater.installFolder, kJournalName);
+    // The program's own name in its own folder: what else stands there would make every update
+    // fail to write its journal.
+    const platform::PathKind kind = platform::GetPathKind(journal);
+    if (std::string aside; (kind == platform::PathKind::Directory || kind == platform::PathKind::Other) &&
+                           platform::PutAside(journal, aside)) {
+        Tell("the update journal " + GetShownPath(journal) + " is no file; it is put aside as " + GetShownPath(aside));
+    }
     bool ignored = false;
     bool finished =
         platform::StagedCopy::FinishCommit(journal, {updater.targetExecutable, updater.targetData}, ignored);

@@ -33,7 +33,9 @@ std::string TemporaryName(TemporaryKind kind)
                    (static_cast<uint64_t>(getpid()) << 40) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
     char digits[kTemporaryDigits + 1];
     std::snprintf(digits, sizeof(digits), "%016llx", static_cast<unsigned long long>(mix));
-    std::string name(kind == TemporaryKind::Staged ? kStagedPrefix : kReplacePrefix);
+    std::string name(kind == TemporaryKind::Staged  ? kStagedPrefix
+                     : kind == TemporaryKind::Aside ? kAsidePrefix
+                                                    : kReplacePrefix);
     return name.append(digits).append(kTemporarySuffix);
 }
 
@@ -150,7 +152,11 @@ bool CopyBeside(const std::string& from, const std::string& to, std::optional<mo
 bool MayBeReplaced(const std::string& path, struct stat& info, bool& exists)
 {
     exists = stat(path.c_str(), &info) == 0;
-    return !exists || S_ISREG(info.st_mode);
+    if (exists && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
+        return false;
+    }
+    return true;
 }
 
 void SetFileStepHookForTest(void (*hook)())

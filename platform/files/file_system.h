@@ -142,7 +142,7 @@ public:
 
     // False, leaving nothing behind, when from is no regular file, when to is neither missing nor
     // a regular file (a folder, a pipe, a socket, a device) or is the very file from is, or when
-    // the copy cannot be written in full. Discards a staged copy first.
+    // the copy cannot be written in full; errno tells why. Discards a staged copy first.
     bool Stage(std::string_view from, std::string_view to);
     // size bytes of data as the new contents of to, flushed to the disk; the same failures.
     bool Stage(std::string_view to, const void* data, size_t size);
@@ -161,7 +161,8 @@ public:
     // call it before anything else touches those folders). Nothing is replaced, and every copy is
     // discarded, when a copy is not staged, the journal cannot be written or the first rename
     // fails. When a later rename fails, the copies put in place stay, and so do the journal and
-    // the copies still to come, for FinishCommit. Every copy is released afterwards.
+    // the copies still to come, for FinishCommit. Every copy is released afterwards. Unless
+    // Complete, errno tells why.
     static CommitOutcome CommitTogether(std::initializer_list<StagedCopy*> copies, std::string_view journal);
     // Puts in place every copy a journal left by CommitTogether names that is still there, then
     // removes the journal. Only an entry whose target is one of targets, with its copy a staged
@@ -177,6 +178,11 @@ private:
     std::string temporary;  // UTF-8 paths
     std::string target;
 };
+
+// Renames whatever stands at path (not followed, if a link) to a free name beside it, ".vvaside",
+// 16 hex digits and ".tmp", which no writer here removes, and gives that name's engine path. For
+// what stands in the way of a writer's own name and may be the user's.
+bool PutAside(std::string_view enginePath, std::string& aside);
 
 // to replaced in one step by a file with from's contents: a second name of from's file, or a copy
 // where the file system has no second names. Until that step to is the file it was; from stays.

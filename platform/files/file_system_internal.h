@@ -27,10 +27,11 @@ void BeforeStep();
 // Temporary names: a prefix of the kind, 16 hex digits, ".tmp".
 constexpr std::string_view kReplacePrefix = ".vv";
 constexpr std::string_view kStagedPrefix = ".vvstage";
+constexpr std::string_view kAsidePrefix = ".vvaside";  // what stood in a writer's way, kept
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr size_t kTemporaryDigits = 16;
 
-enum class TemporaryKind { Replace, Staged };
+enum class TemporaryKind { Replace, Staged, Aside };
 
 std::string TemporaryName(TemporaryKind kind);
 bool HasTemporaryForm(std::string_view name, std::string_view prefix);
@@ -76,8 +77,8 @@ bool WriteAll(int fd, const char* data, size_t n);
 bool CopyBeside(const std::string& from, const std::string& to, std::optional<mode_t> mode, std::string& temporary);
 
 // Whether a rename may put a file in path's place: nothing stands there, or a regular file (links
-// followed). A folder, a pipe, a socket or a device is never put aside by a write. exists tells
-// which, and info receives the status of what stands there.
+// followed). A folder, a pipe, a socket or a device is never put aside by a write (errno EISDIR
+// or EEXIST then). exists tells which, and info receives the status of what stands there.
 bool MayBeReplaced(const std::string& path, struct stat& info, bool& exists);
 
 }  // namespace platform

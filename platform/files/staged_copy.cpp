@@ -24,8 +24,11 @@ bool StagedCopy::Stage(std::string_view fromPath, std::string_view toPath)
     struct stat source;
     struct stat old;
     bool replacing = false;
-    if (stat(from.c_str(), &source) != 0 || !S_ISREG(source.st_mode) || !MayBeReplaced(to, old, replacing) ||
-        (replacing && old.st_dev == source.st_dev && old.st_ino == source.st_ino)) {
+    if (stat(from.c_str(), &source) != 0 || !MayBeReplaced(to, old, replacing)) {
+        return false;
+    }
+    if (!S_ISREG(source.st_mode) || (replacing && old.st_dev == source.st_dev && old.st_ino == source.st_ino)) {
+        errno = S_ISDIR(source.st_mode) ? EISDIR : EINVAL;
         return false;
     }
     if (!CopyBeside(from, to, replacing ? std::optional<mode_t>(old.st_mode) : std::nullopt, temporary)) {
@@ -99,13 +102,16 @@ CommitOutcome StagedCopy::CommitTogether(std::initializer_list<StagedCopy*> copi
         pairs.append(copy->temporary).append(1, '\0').append(copy->target).append(1, '\0');
     }
     StagedCopy record;
+    errno = EINVAL;  // for a copy not staged
     const bool journaled = staged && record.Stage(journal, pairs.data(), pairs.size()) && record.Commit();
+    int error = errno;
     size_t placed = 0;
     bool stopped = !journaled;
     for (StagedCopy* copy : copies) {
         if (!stopped && RenameInPlace(copy->temporary, copy->target)) {
             ++placed;
         } else {
+            error = stopped ? error : errno;
             stopped = true;
             if (placed == 0) {
                 copy->Discard();
@@ -123,8 +129,10 @@ CommitOutcome StagedCopy::CommitTogether(std::initializer_list<StagedCopy*> copi
         if (journaled) {
             RemoveFile(journal);
         }
+        errno = error;
         return CommitOutcome::NothingReplaced;
     }
+    errno = error;
     return CommitOutcome::Unfinished;
 }
 
@@ -188,6 +196,24 @@ bool StagedCopy::FinishCommit(std::string_view journalPath, std::initializer_lis
         ForgetParentOf(journal);
     }
     return !ignored && !retry;
+}
+
+bool PutAside(std::string_view enginePath, std::string& aside)
+{
+    std::string path;
+    aside.clear();
+    if (enginePath.empty() || !TranslatePath(enginePath, path)) {
+        return false;
+    }
+    std::string moved;
+    const bool done = MakeTemporaryBeside(path, TemporaryKind::Aside, moved, [&](const char* free) {
+                          return renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, free, RENAME_NOREPLACE);
+                      }) == 0;
+    if (!done) {
+        return false;
+    }
+    ForgetParentOf(path);
+    return ToEnginePath(moved, aside);
 }
 
 bool CopyOver(std::string_view fromPath, std::string_view toPath)

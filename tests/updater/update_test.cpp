@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +34,12 @@ std::vector<std::string> Lines(const std::string& text)
     }
     lines.push_back(text.substr(start));
     return lines;
+}
+
+// A line the program says on standard error.
+std::string Said(const std::string& text)
+{
+    return std::string(program_invocation_short_name) + ": " + text + "\n";
 }
 
 // The update program's window and state over a fixture: install folder "game", new files in
@@ -176,13 +186,75 @@ TEST_F(Updater, FullDiskWhileCopyingLeavesTheOldFilesWhole)
     Open(true);
     std::string big(256 * 1024, 'd');
     WriteWithMode(folder, "update/data/fixpak.dat", big, 0644);
+    testing::internal::CaptureStderr();
     {
         FileSizeLimit limit(64 * 1024);
         EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced);
     }
+    // One line: the file and the system's reason.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              Said("the new data file " + fixture->NewData() + " cannot be copied to " + fixture->InstalledData() +
+                   ", and nothing is updated: " + std::strerror(EFBIG)));
     EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
     EXPECT_EQ(folder.ReadUtf8("game/data/fixpak.dat"), "old data");
     EXPECT_EQ(CountEntries(folder.Utf8("game/data")), 1);
+}
+
+// What stands where a file is to be replaced, or at the journal's name, and cannot be replaced:
+// nothing is updated, and one line names the file and the system's reason.
+TEST_F(Updater, FileThatCannotBeReplacedIsSaidWithItsReason)
+{
+    Open(false);
+    struct Case {
+        const char* blocked;  // made a folder
+        std::string line;
+    };
+    const Case cases[] = {
+        {"game/data/fixpak.dat", "the new data file " + fixture->NewData() + " cannot be copied to " +
+                                     fixture->InstalledData() + ", and nothing is updated: " + std::strerror(EISDIR)},
+        {"game/.vvupdate.journal", "the new files cannot be put in place in " + folder.Utf8("game") +
+                                       ", and nothing is updated: " + std::strerror(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directory(folder.Utf8(c.blocked));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::NothingReplaced) << c.blocked;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), Said(c.line));
+        EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
+        std::filesystem::remove(folder.Utf8(c.blocked));
+        EXPECT_EQ(SortedNames(folder.Utf8("game/data")), std::vector<std::string>{}) << c.blocked;
+    }
+}
+
+// Anything but a regular file at the journal's name, the update program's own in the install
+// folder: the start says so in one line and puts it aside, and the update then goes through.
+TEST_F(Updater, WhatStandsAtTheJournalsNameIsPutAsideAtTheStart)
+{
+    Open(true);
+    const std::string journal = folder.Utf8("game/.vvupdate.journal");
+    for (const bool pipe : {true, false}) {
+        if (pipe) {
+            ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_directories(journal + "/inside");
+        }
+        testing::internal::CaptureStderr();
+        FinishInterruptedUpdate(updater);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.substr(0, said.find(".vvaside")) + "\n",
+                  Said("the update journal " + journal + " is no file; it is put aside as " + folder.Utf8("game/")))
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(journal)));
+        std::vector<std::string> names = SortedNames(folder.Utf8("game"));
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(names[0].substr(0, 8), ".vvaside");
+        EXPECT_EQ(pipe, std::filesystem::is_fifo(folder.Utf8("game/" + names[0])));
+        std::filesystem::remove_all(folder.Utf8("game/" + names[0]));
+    }
+    EXPECT_EQ(ApplyUpdate(updater), platform::CommitOutcome::Complete);
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.01", "new program"));
+    EXPECT_EQ(SortedNames(folder.Utf8("game")), (std::vector<std::string>{"VeskVosk", "data"}));
 }
 
 // The new program rewritten in place, cut short, as its copy is begun, and given back whole under
