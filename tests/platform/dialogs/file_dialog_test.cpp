@@ -7,6 +7,7 @@
 #include "environment_variable.h"
 #include "platform/file_list_rows.h"
 #include "platform/readable_links.h"
+#include "shift_jis_names.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -201,22 +202,25 @@ TEST_F(FileDialog, AnEmptyAnswerTakesTheProposedName)
     EXPECT_FALSE(platform::GetSaveFileName(record)) << "nothing proposed";
 }
 
-// A folder named in Shift-JIS bytes, not UTF-8, as a game unpacked from an archive may be.
-class ShiftJisFolder : public FileDialog {
+// A folder named in Shift-JIS bytes, not UTF-8, as a game unpacked from an archive may be,
+// whatever their trail bytes.
+class ShiftJisFolder : public FileDialog, public testing::WithParamInterface<ShiftJisName> {
 protected:
     void SetUp() override
     {
         FileDialog::SetUp();
-        fs::create_directories(folder.Utf8(kName));
-        folder.WriteUtf8(std::string(kName) + "/in.sav", "x");
-        ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(kName), engine));
+        const std::string name = GetParam().bytes;
+        fs::create_directories(folder.Utf8(name));
+        folder.WriteUtf8(name + "/in.sav", "x");
+        ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(name), engine));
+        ASSERT_TRUE(platform::Cp932ToUtf8(name, reading));
     }
 
-    static constexpr const char* kName = "g_\x90\xAF\x8C\xA9";
     std::string engine;
+    std::string reading;  // the name as it reads in Shift-JIS, UTF-8
 };
 
-TEST_F(ShiftJisFolder, QueuedAnswersReachItAsItIs)
+TEST_P(ShiftJisFolder, QueuedAnswersReachItAsItIs)
 {
     struct Case {
         const char* what;
@@ -244,14 +248,14 @@ TEST_F(ShiftJisFolder, QueuedAnswersReachItAsItIs)
 
 // Qt's dialog cannot open it by its own name: it shows it through a link named as it reads, and
 // the file chosen there is the file in it. Nothing of the link stays after the dialog.
-TEST_F(ShiftJisFolder, ShowsThroughItsShiftJisReading)
+TEST_P(ShiftJisFolder, ShowsThroughItsShiftJisReading)
 {
     TempFolder temporary;
     const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
     platform::OpenFileName record = Record(engine, platform::kOfnFileMustExist);
     bool chosen = Show(false, record, [&](QFileDialog& dialog) {
         // Elsewhere the file is missing, and the dialog would say so in a box of its own.
-        if (dialog.directory().dirName() == QStringLiteral("g_星見")) {
+        if (dialog.directory().dirName() == QString::fromStdString(reading)) {
             dialog.selectFile(QStringLiteral("in.sav"));
             QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
         }
@@ -260,6 +264,8 @@ TEST_F(ShiftJisFolder, ShowsThroughItsShiftJisReading)
     EXPECT_EQ(record.file, engine + "\\in.sav");
     EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, ShiftJisFolder, testing::ValuesIn(kShiftJisNames), ShiftJisLabel());
 
 }  // namespace
 

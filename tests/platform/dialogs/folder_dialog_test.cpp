@@ -6,6 +6,8 @@
 #include "environment_variable.h"
 #include "platform/file_list_rows.h"
 #include "platform/readable_links.h"
+#include "platform/text/codepage.h"
+#include "shift_jis_names.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -119,41 +121,46 @@ TEST_F(FolderDialog, QueuedAnswersAreTakenInOrderThroughTheFilter)
 }
 
 // A folder named in Shift-JIS bytes, which Qt's own list cannot show, is offered in the side bar
-// under its Shift-JIS reading, and chosen there it is the folder itself. Nothing of the links that
-// show it stays after the dialog.
+// under its Shift-JIS reading, and chosen there it is the folder itself, whatever its trail bytes.
+// Nothing of the links that show it stays after the dialog.
 TEST_F(FolderDialog, FolderNamedInShiftJisBytesIsOfferedAndChosenAsItself)
 {
-    const std::string sjis = "g_\x90\xAF\x8C\xA9";
-    fs::create_directories(folder.Utf8(sjis));
-    folder.WriteUtf8(sjis + "/marker", "");
-    TempFolder temporary;
-    const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
-    std::string chosen;
-    bool taken = Browse(
-        [&](QFileDialog& dialog, QPushButton& ok) {
-            dialog.setDirectory(QString::fromStdString(folder.Utf8()));
-            QApplication::processEvents();
-            QUrl offered;
-            for (const QUrl& place : dialog.sidebarUrls()) {
-                if (place.fileName() == QStringLiteral("g_星見")) {
-                    offered = place;
+    for (const ShiftJisName& name : kShiftJisNames) {
+        SCOPED_TRACE(name.label);
+        const std::string sjis = name.bytes;
+        std::string reading;
+        ASSERT_TRUE(platform::Cp932ToUtf8(sjis, reading));
+        fs::create_directories(folder.Utf8(sjis));
+        folder.WriteUtf8(sjis + "/marker", "");
+        TempFolder temporary;
+        const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+        std::string chosen;
+        bool taken = Browse(
+            [&](QFileDialog& dialog, QPushButton& ok) {
+                dialog.setDirectory(QString::fromStdString(folder.Utf8()));
+                QApplication::processEvents();
+                QUrl offered;
+                for (const QUrl& place : dialog.sidebarUrls()) {
+                    if (place.fileName() == QString::fromStdString(reading)) {
+                        offered = place;
+                    }
                 }
-            }
-            EXPECT_FALSE(offered.isEmpty()) << "not in the side bar";
-            dialog.setDirectory(offered.toLocalFile());
-            QApplication::processEvents();
-            EXPECT_TRUE(ok.isEnabled());
-            ok.click();
-            if (dialog.isVisible()) {
-                dialog.reject();
-            }
-        },
-        chosen);
-    ASSERT_TRUE(taken);
-    std::string expected;
-    ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(sjis), expected));
-    EXPECT_EQ(chosen, expected);
-    EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
+                EXPECT_FALSE(offered.isEmpty()) << "not in the side bar";
+                dialog.setDirectory(offered.toLocalFile());
+                QApplication::processEvents();
+                EXPECT_TRUE(ok.isEnabled());
+                ok.click();
+                if (dialog.isVisible()) {
+                    dialog.reject();
+                }
+            },
+            chosen);
+        ASSERT_TRUE(taken);
+        std::string expected;
+        ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(sjis), expected));
+        EXPECT_EQ(chosen, expected);
+        EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
+    }
 }
 
 }  // namespace
