@@ -21,6 +21,7 @@
 #include "platform/media/media_init.h"
 #include "platform/system/end_signals.h"
 #include "platform/system/program_end.h"
+#include "platform/system/quiet_errors.h"
 #include "platform/system/single_instance.h"
 #include "platform/windows/app.h"
 
@@ -165,6 +166,8 @@ int RunProgram()
 
 int main(int, char** argv)
 {
+    // Set before any thread can read the environment.
+    platform::QuietSoundLibrariesFromTheStart();
     platform::SetProgramArgument(argv[0]);
     // Only the program's name reaches the window system: no option on the command line counts.
     int windowArgc = 1;

@@ -75,7 +75,7 @@ bool WaitAnswering(const std::function<bool(uint32_t)>& ready, MoviePlayer::Keep
 }
 
 // Asks a question of the media framework or the sound output on a thread of its own (here when
-// no thread can be had), with the sound libraries kept quiet for as long as it runs, and waits
+// no thread can be had), with the sound libraries' complaints switched off before it, and waits
 // for its answer until boundMs have passed since it was asked: Pending when they have, or when
 // keepWaiting gives up (gaveUp is set then).
 AnswerOnThread::State Ask(AnswerOnThread& answer, AnswerOnThread::Question question, uint32_t boundMs,
@@ -84,7 +84,7 @@ AnswerOnThread::State Ask(AnswerOnThread& answer, AnswerOnThread::Question quest
 {
     // Moved, never copied, so that the question's thread alone holds what it holds.
     answer.AskSoon([question = std::move(question)]() mutable {
-        const QuietErrors quiet;
+        QuietSoundLibraries();
         return question();
     });
     AnswerOnThread::State state = AnswerOnThread::State::Pending;

@@ -7,7 +7,6 @@
 
 #include <limits>
 #include <mutex>
-#include <optional>
 #include <utility>
 
 namespace platform {
@@ -50,10 +49,8 @@ Starts& GetStarts()
 // The start itself, on its own thread. SDL keeps its error text per thread: it is read here.
 bool SdlStart::Run::Perform()
 {
-    // The sound libraries' complaints go nowhere, while the sound part starts and after.
-    std::optional<QuietErrors> quiet;
     if (flags & SDL_INIT_AUDIO) {
-        quiet.emplace();
+        QuietSoundLibraries();
     }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string why;

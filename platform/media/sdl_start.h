@@ -16,7 +16,7 @@ inline constexpr int kSdlStartBoundSeconds = 5;
 // when it is asked to; the default actions stay. Then runs then, when given, the first use of
 // what started (opening a device), whose false takes the subsystems back. All of it runs on a
 // thread of its own (on the caller's, to its end, when no thread can be had), with the sound
-// libraries' complaints kept quiet (quiet_errors.h) when the sound part starts. One start at a
+// libraries' complaints switched off first (quiet_errors.h) when the sound part starts. One start at a
 // time: until a start has ended, SDL is not to be called, and no other start begins. Main
 // thread.
 class SdlStart {

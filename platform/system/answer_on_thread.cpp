@@ -1,5 +1,7 @@
 #include "platform/system/answer_on_thread.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -54,6 +56,7 @@ bool AnswerOnThread::AskOnItsThread(const std::shared_ptr<Shared>& shared, Quest
     auto held = std::make_shared<Question>(std::move(question));
     try {
         std::thread([shared, held] {
+            pthread_setname_np(pthread_self(), kQuestionThreadName);
             asking = shared.get();
             shared->Answer(*held);
             asking = nullptr;

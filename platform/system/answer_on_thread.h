@@ -12,6 +12,9 @@
 // that whoever has the answer finds what it held let go. Any thread may ask and wait.
 namespace platform {
 
+// The name of a question's own thread, as the system's tools show threads.
+inline constexpr char kQuestionThreadName[] = "question";
+
 class AnswerOnThread {
 public:
     enum class State { NotAsked, Pending, Yes, No };

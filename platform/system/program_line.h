@@ -5,7 +5,7 @@ namespace platform {
 
 // One line on standard error, the program's name, ": " and text (UTF-8), for a player or a game
 // maker who started the program from a terminal: what failed, and what the program does instead.
-// It is said also while the sound libraries are kept quiet (quiet_errors.h). Any thread.
+// Any thread.
 void SayLine(const std::string& text);
 
 }  // namespace platform

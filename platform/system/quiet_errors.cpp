@@ -1,6 +1,6 @@
 #include "platform/system/quiet_errors.h"
 
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,80 +11,57 @@ namespace platform {
 
 namespace {
 
-struct Quiet {
-    std::mutex lock;
-    int holders = 0;
-    int saved = -1;      // standard error as it was, while it goes nowhere
-    bool ended = false;  // the exit processing has begun: nothing quiets it any more
-};
+// ALSA's error handler takes where the complaint comes from and a format with its arguments.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
 
-// Never destroyed: holders on other threads may outlive the exit processing.
-Quiet& GetQuiet()
+// JACK's error and info functions take the whole message.
+void IgnoreJackMessage(const char*) {}
+using JackMessageFunction = void (*)(const char*);
+using SetJackMessageFunction = void (*)(JackMessageFunction);
+
+// The library of that name, loaded for good; nullptr when it is not installed.
+void* LoadForGood(const char* soname)
 {
-    static Quiet* quiet = new Quiet;
-    return *quiet;
+    return dlopen(soname, RTLD_NOW | RTLD_LOCAL);
 }
 
-// With the lock held.
-void PutBack(Quiet& quiet)
+void SetSwitches()
 {
-    if (quiet.saved >= 0) {
-        dup2(quiet.saved, STDERR_FILENO);
-        close(quiet.saved);
-        quiet.saved = -1;
+    if (void* alsa = LoadForGood("libasound.so.2")) {
+        if (auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+            set(IgnoreAlsaError);
+        }
     }
-}
-
-void PutBackForTheEnd()
-{
-    Quiet& quiet = GetQuiet();
-    std::lock_guard guard(quiet.lock);
-    PutBack(quiet);
-    quiet.ended = true;
+    if (void* jack = LoadForGood("libjack.so.0")) {
+        for (const char* name : {"jack_set_error_function", "jack_set_info_function"}) {
+            if (auto set = reinterpret_cast<SetJackMessageFunction>(dlsym(jack, name))) {
+                set(IgnoreJackMessage);
+            }
+        }
+    }
 }
 
 }  // namespace
 
-QuietErrors::QuietErrors()
+void QuietSoundLibrariesFromTheStart()
 {
-    Quiet& quiet = GetQuiet();
-    std::lock_guard guard(quiet.lock);
-    if (quiet.holders++ > 0 || quiet.ended) {
-        return;
-    }
-    // Registered as the first quiet begins, so that it comes early in the exit processing: the
-    // functions registered before it run after it.
-    static const bool registered = std::atexit(PutBackForTheEnd) == 0;
-    (void)registered;
-    quiet.saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (quiet.saved >= 0 && null >= 0) {
-        dup2(null, STDERR_FILENO);
-    } else if (quiet.saved >= 0) {
-        close(quiet.saved);
-        quiet.saved = -1;
-    }
-    if (null >= 0) {
-        close(null);
-    }
+    // The level that logs nothing, for each.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    setenv("PIPEWIRE_DEBUG", "0", 0);
 }
 
-QuietErrors::~QuietErrors()
+void QuietSoundLibraries()
 {
-    Quiet& quiet = GetQuiet();
-    std::lock_guard guard(quiet.lock);
-    if (--quiet.holders == 0) {
-        PutBack(quiet);
-    }
+    static std::once_flag once;
+    std::call_once(once, SetSwitches);
 }
 
 void WriteStandardError(std::string_view bytes)
 {
-    Quiet& quiet = GetQuiet();
-    std::lock_guard guard(quiet.lock);
-    const int fd = quiet.saved >= 0 ? quiet.saved : STDERR_FILENO;
     while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        const ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -93,13 +70,6 @@ void WriteStandardError(std::string_view bytes)
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
-}
-
-int DuplicateStandardError()
-{
-    Quiet& quiet = GetQuiet();
-    std::lock_guard guard(quiet.lock);
-    return fcntl(quiet.saved >= 0 ? quiet.saved : STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
 }
 
 }  // namespace platform

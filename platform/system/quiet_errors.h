@@ -1,30 +1,28 @@
 #pragma once
 #include <string_view>
 
-// While any QuietErrors lives, on any thread, standard error goes nowhere: the sound libraries
-// write their own complaints there while they look for a device or wait on a sound server, a
-// screenful on a machine without a sound card, and the program tells a failure itself in one
-// line. Whatever asks something of them on a thread that may outlive its asker holds one there
-// for as long as it runs, so that their complaints stay quiet however late they come. The
-// program's own lines still reach standard error, through WriteStandardError, and so do Qt's and
-// those of the programs this one starts. Standard error is back as it was once the last one goes,
-// and from the exit processing on, however the program ends while one lives (a display lost
-// during a quiet wait ends it through exit()).
+// The sound libraries write complaints of their own to standard error while they look for a
+// device or wait on a sound server (a screenful on a machine without a sound card), however late
+// a question given up goes on asking them; the program tells a failure itself, in one line. Each
+// library that writes them has a switch of its own, set here for the whole run: ALSA's error
+// handler, JACK's error and info functions, and the log levels that OpenAL and PipeWire read
+// from the environment. Standard error itself is never taken away: what the C++ runtime, the C
+// library or a sanitizer says as the program fails, Qt's messages and what the programs this one
+// starts say all reach it, at any time.
 namespace platform {
 
-class QuietErrors {
-public:
-    QuietErrors();
-    ~QuietErrors();
-    QuietErrors(const QuietErrors&) = delete;
-    QuietErrors& operator=(const QuietErrors&) = delete;
-};
+// The switches a library reads from the environment as it starts, each unless the player set it.
+// Main thread, before any other thread runs, as it changes the environment: at the program's
+// start.
+void QuietSoundLibrariesFromTheStart();
 
-// Writes bytes, in one write, to standard error as it is when nothing quiets it. Any thread.
+// The switches that are functions of a library, in each of those libraries that is installed,
+// loaded here and kept loaded, so that they hold in the same library when SDL or the media
+// framework loads it. Once per process: whatever asks the sound libraries something calls it
+// first, on the thread that asks. Any thread.
+void QuietSoundLibraries();
+
+// Writes bytes, in one write, to standard error. Any thread.
 void WriteStandardError(std::string_view bytes);
-
-// A descriptor of its own (close-on-exec) for standard error as it is when nothing quiets it,
-// for a program this one starts; -1 when none can be had. Any thread.
-int DuplicateStandardError();
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/system/watched_program.h"
 
-#include "platform/system/quiet_errors.h"
 #include "platform/windows/app.h"
 
 #include <QCoreApplication>
@@ -51,20 +50,9 @@ bool StartWatchedProgram(const std::string& program, const std::string& argument
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    // What it says reaches the player, also while the sound libraries are kept quiet.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const int errors = DuplicateStandardError();
-    if (errors >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
-    }
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
-    if (errors >= 0) {
-        close(errors);
-    }
     if (error != 0) {
         return false;
     }

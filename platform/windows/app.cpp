@@ -105,9 +105,9 @@ void EndOnLostDisplay()
     AwaitEndWritten(kEndSignalGraceSeconds);
 }
 
-// Qt's messages, in the form Qt gives them, go where the program's own lines go, so that they are
-// said also while the sound libraries are kept quiet. Qt says something as it notices that the
-// display has gone, whatever the words, before it ends the process.
+// Qt's messages, in the form Qt gives them, go where the program's own lines go, each in one
+// write. Qt says something as it notices that the display has gone, whatever the words, before
+// it ends the process.
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (!IsHidden(type, context.category)) {

@@ -218,8 +218,8 @@ TEST(MovieSound, OutputThatNeverAnswersIsAskedOnceAndMoviesPlaySilently)
 }
 
 // The display lost while the first movie asks a sound server that never answers for its sound
-// output, a wait in which the sound libraries are kept quiet: the window system's library says
-// its last words on standard error as it ends the program.
+// output, a question that is never answered: the window system's library says its last words on
+// standard error as it ends the program.
 TEST(MovieSound, DisplayLostWhileTheOutputIsAskedIsSaid)
 {
     if (!platform::HasMediaElement("pulsesink")) {

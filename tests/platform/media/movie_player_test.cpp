@@ -4,6 +4,8 @@
 #include "fresh_process_test.h"
 #include "platform/media/media_init.h"
 #include "platform/media/test_movie.h"
+#include "platform/system/answer_on_thread.h"
+#include "platform/system/quiet_errors.h"
 #include "shift_jis_names.h"
 #include "sound_server.h"
 #include "socket_stand_in.h"
@@ -300,6 +302,18 @@ bool StopWaiting()
     return false;
 }
 
+// The threads of this process that ask a question of their own.
+int QuestionThreads()
+{
+    int threads = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        threads += std::getline(comm, name) && name == kQuestionThreadName ? 1 : 0;
+    }
+    return threads;
+}
+
 // The server the sound output is asked to connect to.
 const SocketStandIn* gServer = nullptr;
 
@@ -378,6 +392,7 @@ protected:
     [[noreturn]] static void PlayBesideTheServer(int (*play)(SocketStandIn& server, const std::string& movie))
     {
         alarm(kChildSeconds);
+        QuietSoundLibrariesFromTheStart();
         const int result = [play] {
             TempFolder folder(std::filesystem::temp_directory_path().string());
             SocketStandIn server(SocketStandIn::Answers::kNothing, folder.Utf8("pulse"));
@@ -432,25 +447,20 @@ TEST_F(MoviePlayerSilentServerTest, OpeningPastItsBoundIsTold)
 
 // The sound libraries' complaints stay quiet however late they come: the default output asked of
 // a server that answers only after the bound (here: closes every connection then) fails then,
-// and the outputs tried after it complain, long after the opening that asked has ended. They are
-// given until the question has ended, which gives standard error back, or else a generous
-// while: standard error that was never kept quiet past the opening tells nothing of its end (on
-// a machine where a sound library never ends, it stays quiet).
+// and the outputs tried after it complain, long after the opening that asked has ended (ALSA's
+// and OpenAL's, with a configuration of ALSA's that has no device on any machine). They are
+// given until the question's thread has ended, or else a generous while (on a machine where a
+// sound library never ends, it stays quiet). JACK is left out, GStreamer's output and OpenAL's:
+// a lock of its metadata that a killed process left behind holds every client of the machine.
 TEST_F(MoviePlayerSilentServerTest, LateComplaintsStayQuiet)
 {
     EXPECT_EXIT(PlayBesideTheServer([](SocketStandIn& server, const std::string& movie) {
+                    setenv("ALSA_CONFIG_PATH", "/dev/null", 1);
+                    setenv("GST_PLUGIN_FEATURE_RANK", "jackaudiosink:NONE", 1);
+                    setenv("ALSOFT_DRIVERS", "alsa", 1);
                     const bool opened = MoviePlayer().Open(movie, 32, 24, KeepWaiting);
                     server.Close();
-                    struct stat quiet {};
-                    struct stat now {};
-                    stat("/dev/null", &quiet);
-                    bool keptQuiet = false;
-                    for (int waited = 0; waited < 5000 && fstat(STDERR_FILENO, &now) == 0; waited += 10) {
-                        const bool quietNow = now.st_rdev == quiet.st_rdev;
-                        if (keptQuiet && !quietNow) {
-                            break;
-                        }
-                        keptQuiet = keptQuiet || quietNow;
+                    for (int waited = 0; waited < 20000 && QuestionThreads() > 0; waited += 10) {
                         usleep(10000);
                     }
                     return opened ? 0 : 1;

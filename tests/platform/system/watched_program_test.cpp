@@ -1,15 +1,12 @@
 #include "platform/system/watched_program.h"
-#include "platform/system/quiet_errors.h"
 #include "platform/windows/app.h"
 
-#include "fresh_process_test.h"
 #include "process_stat.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -141,38 +138,6 @@ TEST(WatchedProgramStart, ProgramThatCannotStartIsRefused)
         ProcessWindowEvents(false);
     }
     EXPECT_FALSE(heard);
-}
-
-// What the program says reaches standard error also while the sound libraries are kept quiet (a
-// sound check that never ends keeps them so for the rest of the run). Standard error is the
-// process's own: the case runs in a process of its own, started afresh.
-class WatchedProgramWhileQuiet : public FreshProcessTest {};
-
-TEST_F(WatchedProgramWhileQuiet, WhatItSaysReachesStandardError)
-{
-    if (!CanWatchPrograms()) {
-        GTEST_SKIP() << "this system cannot tell a program's end without waiting (pidfd_open is missing or refused)";
-    }
-    EXPECT_EXIT(
-        {
-            const bool heard = [] {
-                const TempFolder folder;
-                folder.WriteUtf8("program", "#!/bin/sh\necho 'said by the program' >&2\n");
-                std::filesystem::permissions(folder.Utf8("program"), std::filesystem::perms::owner_all);
-                const QuietErrors quiet;
-                int ended = 0;
-                if (!StartWatchedProgram(folder.Utf8("program"), "x", [&ended](bool) { ++ended; })) {
-                    return false;
-                }
-                for (int round = 0; round < 6000 && ended == 0; ++round) {
-                    ProcessWindowEvents(false);
-                    usleep(5000);
-                }
-                return ended != 0;
-            }();
-            std::exit(heard ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "(^|\n)said by the program\n$");
 }
 
 }  // namespace
