@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
              "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Utf8("no-bus")});
         pid = StartGroupLeader({server, "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                                 "--system=no", "--realtime=no", "--high-priority=no", "--log-target=stderr",
-                                "--log-level=info", "-L", "module-null-sink", "-L",
+                                "--log-level=debug", "-L", "module-null-sink", "-L",
                                 "module-native-protocol-unix socket=" + SocketPath() + " auth-anonymous=1"},
                                std::move(environment), folder.Utf8("server.log"));
         if (!WaitForSocket(pid, SocketPath(), kStartLooks)) {
@@ -84,21 +86,28 @@ public:
     }
 
     // The playback streams clients have opened on the server so far.
-    int Streams() const
-    {
-        const std::string log = folder.ReadUtf8("server.log");
-        int streams = 0;
-        for (size_t at = log.find("Created input"); at != std::string::npos; at = log.find("Created input", at + 1)) {
-            ++streams;
-        }
-        return streams;
-    }
+    int Streams() const { return LinesWith("Created input"); }
+
+    // How many times its output has begun to play a stream so far. While a stream plays, each stop
+    // or change of it waits for the server's answer.
+    int Plays() const { return LinesWith("sink.c: null: state: ", "-> RUNNING"); }
 
 private:
     // Looks of a tenth of a second each for the server's socket: a generous bound.
     static constexpr int kStartLooks = 300;
 
     std::string SocketPath() const { return folder.Utf8("pa.sock"); }
+
+    // The lines of its log that hold text, and end with end.
+    int LinesWith(std::string_view text, std::string_view end = {}) const
+    {
+        std::istringstream log(folder.ReadUtf8("server.log"));
+        int lines = 0;
+        for (std::string line; std::getline(log, line);) {
+            lines += line.find(text) != std::string::npos && line.ends_with(end) ? 1 : 0;
+        }
+        return lines;
+    }
 
     // Under the system's temporary folder, whose short path keeps the socket's name within its
     // limit.

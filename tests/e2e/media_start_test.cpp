@@ -15,10 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <ostream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,12 +248,13 @@ TEST(MovieSound, DisplayLostWhileTheOutputIsAskedIsSaid)
     EXPECT_NE(run.ErrorOutput().find("The X11 connection broke"), std::string::npos) << run.ErrorOutput();
 }
 
-// A sound server that stops answering mid-game, while a movie plays: the player clicks the movie
-// away, and the next movie comes. Whichever step of a movie first asks the stopped server (the
-// click's stop, the next one's opening, its start or its volume; a busy machine moves which one
-// it is) holds that movie only up to its bound: it is given up, said once, and the game goes on.
-// Once the server answers again, the game ends as always.
-TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
+// A sound server that stops answering mid-game, while a movie plays with its sound: the player
+// clicks the movie away, and its stop, which waits for the server to take the sound back, holds
+// the movie only up to the sound output's bound: it is given up, said once, and the game goes on.
+// The server answers again then, and the next movie plays with sound to its end. The server is
+// stopped once it plays the movie's sound, so that the stop is the step it holds; the unit tests
+// stop it before the movie's volume, its start and its release, which it holds the same way.
+TEST(MovieSound, StopThatTheServerHoldsIsGivenUp)
 {
     if (!platform::HasMediaElement("pulsesink")) {
         GTEST_SKIP() << "no sound output for a sound server is installed";
@@ -267,10 +267,11 @@ TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
     gamebuilder::Game game = CountingGame("?$count = 1\n"
                                           ".movie long.ogv click\n"
                                           "?$count = 2\n"
-                                          ".movie long.ogv click\n"
+                                          ".movie short.ogv\n"
                                           "?$count = 3\n"
                                           "次の文章。\n");
     game.Movie("long.ogv", platform::TestMovie{.frames = 250, .colour = 0x00FF00});
+    game.Movie("short.ogv", platform::TestMovie{.frames = 25, .colour = 0x0000FF});
     GameFolder folder(game);
     GameProcess run(folder,
                     "await poll 1\n0 touch " + folder.Path("playing") + "\n"
@@ -278,26 +279,65 @@ TEST(MovieSound, ServerThatStopsAnsweringHoldsNoMovie)
                     "await poll 2\n0 touch " + folder.Path("past") + "\n",
                     {}, server.ClientSettings());
     ASSERT_TRUE(WaitForContent(folder, "playing", "")) << run.ErrorOutput();
+    ASSERT_TRUE(WaitUntil([&] { return server.Plays() > 0; })) << run.ErrorOutput();
+    const int plays = server.Plays();
     server.Pause();
     folder.Write("stopped", "");
-    const bool past = WaitForContent(folder, "past", "");
+    const std::string said = "VeskVosk: the sound output stopped answering; the game goes on without the movie " +
+                             folder.Path("data/long.ogv") + "\n";
+    const bool givenUp = WaitUntil([&] { return run.ErrorOutput() == said; });
     server.Resume();
-    ASSERT_TRUE(past) << run.ErrorOutput();
+    ASSERT_TRUE(givenUp) << run.ErrorOutput();
+    ASSERT_TRUE(WaitForContent(folder, "past", "")) << run.ErrorOutput();
     EXPECT_EQ(folder.Read("save/global.dat"), Count(3));
-    const std::string movie = folder.Path("data/long.ogv");
-    const std::set<std::string> givenUp = {
-        "VeskVosk: the sound output stopped answering; the game goes on without the movie " + movie,
-        "VeskVosk: the movie did not open in time; the game goes on without the movie " + movie,
-    };
-    std::istringstream said(run.ErrorOutput());
-    int lines = 0;
-    for (std::string line; std::getline(said, line); ++lines) {
-        EXPECT_TRUE(givenUp.count(line)) << run.ErrorOutput();
-    }
-    EXPECT_GE(lines, 1) << run.ErrorOutput();
-    EXPECT_LE(lines, 2) << run.ErrorOutput();
+    EXPECT_GT(server.Plays(), plays);
+    EXPECT_EQ(run.ErrorOutput(), said);
     run.Signal(SIGTERM);
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
 }
+
+// Sound libraries that find no device and no server say nothing of it themselves, with a
+// configuration of ALSA's that has no device on any machine: SDL's ALSA output at the start (the
+// game says once that it plays without sound), or, where the game has its sound device, the
+// outputs the first movie's default output tries one after another (ALSA's, OpenAL's and the
+// rest; not JACK's, GStreamer's or OpenAL's, as a lock of its metadata that a killed process left
+// behind holds every client of the machine). The movie plays either way.
+struct NoDevice {
+    const char* name;
+    const char* driver;  // SDL's
+    const char* said;    // what standard error begins with, all in one line; "": nothing
+};
+
+void PrintTo(const NoDevice& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SoundLibrariesWithoutADevice : public testing::TestWithParam<NoDevice> {};
+
+TEST_P(SoundLibrariesWithoutADevice, SayNothing)
+{
+    const NoDevice& c = GetParam();
+    GameFolder folder(GameWithAMovie("?$count = 1\n"
+                                     ".movie long.ogv click\n"
+                                     "?$count = 2\n"
+                                     "次の文章。\n"));
+    GameProcess run(folder, "await poll 1\n0 click 400 300\nawait poll 2\n0 touch " + folder.Path("past") + "\n", {},
+                    {std::string("SDL_AUDIODRIVER=") + c.driver, "ALSA_CONFIG_PATH=/dev/null",
+                     "PULSE_SERVER=unix:" + folder.Path("no-sound-server"), "GST_PLUGIN_FEATURE_RANK=jackaudiosink:NONE",
+                     "ALSOFT_DRIVERS=alsa"});
+    ASSERT_TRUE(WaitForContent(folder, "past", "")) << run.ErrorOutput();
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(2));
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    const std::string said = run.ErrorOutput();
+    EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), *c.said ? 1 : 0) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(MovieSound, SoundLibrariesWithoutADevice,
+                         testing::Values(NoDevice{"SoundDevice", "alsa", "VeskVosk: no sound device could be opened ("},
+                                         NoDevice{"MovieOutput", "dummy", ""}),
+                         [](const testing::TestParamInfo<NoDevice>& info) { return std::string(info.param.name); });
 
 }  // namespace
