@@ -26,6 +26,8 @@ packages=(
   strace
   # looking at real windows: an X server with a window manager, and a Wayland compositor
   xvfb xauth openbox weston qt6-wayland
+  # real keys and pointer moves sent into an X display, through a compositor on it, to the program
+  libxcb-xtest0-dev
   # a real sound server for the tests of one that stops answering
   pulseaudio
   # the sample game's voices, spoken at build time

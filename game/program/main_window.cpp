@@ -193,8 +193,12 @@ class cMenuWindow::impl final : public cWindowImpl, public cMenuWindow {
 public:
     impl() : cWindowImpl(kMenuClass), cMenuWindow(static_cast<cWindowImpl&>(*this))
     {
+        // A window of its own would be placed where the window system likes (a Wayland
+        // compositor places it anywhere) and would take the keyboard from the game as it shows:
+        // laid over the top edge inside the main window, it stands there on every window system,
+        // and only its open menus take the keys.
         cCreateInfo info;
-        info.style = platform::kWsPopup;
+        info.style = platform::kWsChild;
         info.width = cSystem::Instance().GetScreenSizeW();
         info.height = platform::GetMenuBarHeight();
         info.parent = cMainWindow::Instance()->GetHandle().Get();

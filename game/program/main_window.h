@@ -28,7 +28,8 @@ public:
     class impl;
 };
 
-// The strip that carries the menu bar in full screen, shown while the pointer is at the top.
+// The strip that carries the menu bar in full screen, shown over the main window's top edge
+// while the pointer is there.
 class cMenuWindow : public cWindow {
 public:
     explicit cMenuWindow(cWindowImpl& impl) : cWindow(impl) {}

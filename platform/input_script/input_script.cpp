@@ -15,11 +15,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -178,7 +180,7 @@ constexpr int kPaceRetryMs = 10;
 constexpr uint64_t kSettleLooks = 8;
 
 struct Await {
-    enum class Kind { Poll, Pointer, File, Sheet };
+    enum class Kind { Poll, Pointer, File, Sheet, Focus };
     Kind kind = Kind::Poll;
     int poll = 0;
     std::string path;  // an engine path
@@ -210,6 +212,8 @@ bool ParseAwait(WindowId window, std::istringstream& in, std::optional<Await>& a
         result.kind = Await::Kind::Pointer;
     } else if (kind == "sheet") {
         result.kind = Await::Kind::Sheet;
+    } else if (kind == "focus") {
+        result.kind = Await::Kind::Focus;
     } else {
         return false;
     }
@@ -446,6 +450,7 @@ private:
         case Await::Kind::Pointer: return CountCursorSets() > setsAtStart;
         case Await::Kind::File: return GetPathKind(await.path) != PathKind::Missing;
         case Await::Kind::Sheet: return IsSheetOpen();
+        case Await::Kind::Focus: return HasFocus();
         }
         return false;
     }
@@ -498,6 +503,13 @@ private:
         if (++ran == steps.size()) {
             Begin(segment + 1);
         }
+    }
+
+    // Whether the window system's keyboard focus is in the script's window.
+    bool HasFocus() const
+    {
+        const auto* widget = static_cast<const QWidget*>(parent());
+        return widget->windowHandle() && QGuiApplication::focusWindow() == widget->windowHandle();
     }
 
     std::vector<Segment> segments;

@@ -34,6 +34,8 @@
 //   await pointer [every <ms> <step>]       ... until the program has set the pointer
 //   await file <absolute path>              ... until the file exists
 //   await sheet                             ... until a property sheet is open
+//   await focus                             ... until the window has the window system's
+//                                           keyboard focus (keys sent from outside reach it)
 // Times count from the start of the script, or from the moment the last await was met; an await
 // begins once every step before it has run. A time written "+<ms>" counts from when the step
 // before it ran (or its part of the script began) instead, and the step also waits until the

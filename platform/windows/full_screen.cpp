@@ -92,11 +92,17 @@ bool PlaceAcrossScreenTop(WindowId window, int32_t height)
 {
     QWidget* widget = GetWindowWidget(window);
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!widget || !widget->isWindow() || !screen || height <= 0) {
+    if (!widget || !screen || height <= 0) {
         return false;
     }
     const QRect area = screen->geometry();
-    widget->setGeometry(area.x(), area.y(), area.width(), height);
+    if (widget->isWindow()) {
+        widget->setGeometry(area.x(), area.y(), area.width(), height);
+    } else {
+        // At its parent's corner, which is the screen's in full screen, above its siblings.
+        widget->setGeometry(0, 0, area.width(), height);
+        widget->raise();
+    }
     return true;
 }
 

@@ -714,12 +714,18 @@ bool ShowWindow(WindowId window, int32_t command)
         return was;
     }
     record->shown = show;
+    QWidget* widget = record->widget;
     if (show) {
         record->needsPaint = true;
-        record->widget->show();
-    } else {
-        record->widget->hide();
+        widget->show();
+        return was;
     }
+    // A child that goes with the keyboard inside it (a menu bar that keys move through) leaves
+    // the keyboard to its window, not to a hidden widget.
+    if (!widget->isWindow() && widget->isAncestorOf(QApplication::focusWidget())) {
+        widget->window()->setFocus(Qt::OtherFocusReason);
+    }
+    widget->hide();
     return was;
 }
 

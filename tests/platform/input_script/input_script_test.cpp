@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -275,6 +279,26 @@ TEST_F(InputScript, AwaitPointerWaitsForTheProgramToSetThePointer)
     EXPECT_FALSE(Exists("after.png"));
     ASSERT_TRUE(SetCursorPos(3, 4));
     EXPECT_TRUE(RunUntil([&] { return Exists("after.png"); }));
+}
+
+TEST_F(InputScript, AwaitFocusWaitsForTheWindowToHaveTheKeyboard)
+{
+    CreateParams params;
+    params.className = "ScriptTestWindow";
+    params.style = kWsVisible | kWsCaption;
+    params.width = 20;
+    params.height = 20;
+    const WindowId other = CreateWindow(params);
+    ASSERT_NE(other, 0u);
+    GetWindowWidget(other)->activateWindow();
+    RunSeveralTicks();
+    ASSERT_EQ(QGuiApplication::focusWindow(), GetWindowWidget(other)->windowHandle());
+    ASSERT_TRUE(StartInputScriptText(window, "await focus\n0 touch " + folder.Utf8("after") + "\n"));
+    RunSeveralTicks();
+    EXPECT_FALSE(Exists("after"));
+    GetWindowWidget(window)->activateWindow();
+    EXPECT_TRUE(RunUntil([&] { return Exists("after"); }));
+    DestroyWindow(other);
 }
 
 TEST_F(InputScript, AwaitFileWaitsForTheFileAndChainsWithOtherAwaits)

@@ -331,6 +331,43 @@ TEST(Menu, MenuOfABarLeavesTheWindowItsFocus)
     DestroyWindow(owner);
 }
 
+// A strip laid over the top of its window, a child of it: Escape closes the menu its bar opened
+// and leaves the keys in the bar; as the strip then hides, they go back to the window, never to
+// a hidden bar.
+TEST(Menu, ChildStripThatHidesGivesItsWindowTheKeysBack)
+{
+    WindowId owner = MakeWindow(320, 200);
+    WindowId strip = MakeWindowOfClass("MenuTestStrip", &StripProc, kWsVisible | kWsChild, 320, GetMenuBarHeight(), owner);
+    MenuId popup = 0;
+    MenuId bar = MakeBar(popup);
+    ASSERT_TRUE(SetMenu(strip, bar));
+    QWidget* window = GetWindowWidget(owner);
+    window->activateWindow();
+    DrainQueue();
+    auto* qbar = GetWindowWidget(strip)->findChild<QMenuBar*>();
+    ASSERT_NE(qbar, nullptr);
+    QMenu* file = qbar->actions()[0]->menu();
+    qbar->setActiveAction(qbar->actions()[0]);
+    DrainQueue();
+    ASSERT_TRUE(file->isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(file, &escape);
+    DrainQueue();
+    ASSERT_TRUE(qbar->hasFocus());
+
+    ShowWindow(strip, kSwHide);
+    DrainQueue();
+    EXPECT_EQ(QApplication::focusWidget(), window);
+    received.clear();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+    DrainQueue();
+    EXPECT_TRUE(Told(kWmKeyDown, owner));
+    DestroyMenu(bar);
+    DestroyWindow(owner);
+    DrainQueue();
+}
+
 // The strip's menu closes, by Escape or by a click beside it, with the pointer below the strip:
 // the window under the pointer hears where the pointer is at once, as a window does when a menu
 // lets the pointer go, and the owner hides the strip. With the pointer on the strip, or with the
