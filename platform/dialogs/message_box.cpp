@@ -5,8 +5,16 @@
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
 
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QWindow>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,6 +53,85 @@ void Log(const char* sjisText, const char* sjisCaption)
     ::close(fd);
 }
 
+// The caption of a box that frames itself, with a close button; dragging it moves the box.
+class CaptionRow final : public QWidget {
+public:
+    explicit CaptionRow(QMessageBox& box) : QWidget(&box)
+    {
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(8, 2, 2, 2);
+        auto* caption = new QLabel(box.windowTitle(), this);
+        caption->setAlignment(Qt::AlignCenter);
+        auto* close = new QToolButton(this);
+        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        close->setAutoRaise(true);
+        close->setFocusPolicy(Qt::NoFocus);
+        // As the window system's close button: the box's escape answer.
+        connect(close, &QToolButton::clicked, &box, &QWidget::close);
+        layout->addWidget(caption, 1);
+        layout->addWidget(close);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && window()->windowHandle()) {
+            window()->windowHandle()->startSystemMove();
+        }
+    }
+};
+
+// A Wayland client draws its windows' frames itself, and Qt's frame there offers minimise and
+// maximise whatever a window asks for and cuts a caption longer than what its buttons leave. A
+// box there goes without that frame: its caption stands whole in a row of its own at its top,
+// above a thin border. Elsewhere the window system frames it.
+class Box final : public QMessageBox {
+public:
+    Box(const QString& caption, const QString& text, QWidget* owner)
+        : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, owner)
+    {
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            return;
+        }
+        setWindowFlag(Qt::FramelessWindowHint);
+        row = new CaptionRow(*this);
+        setContentsMargins(1, row->sizeHint().height() + 1, 1, 1);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box sizes itself to its text and buttons as it shows: the caption widens it.
+        QMessageBox::showEvent(event);
+        if (row && row->sizeHint().width() + 2 > width()) {
+            setFixedSize(row->sizeHint().width() + 2, height());
+        }
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMessageBox::resizeEvent(event);
+        if (row) {
+            row->setGeometry(1, 1, width() - 2, row->sizeHint().height());
+        }
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMessageBox::paintEvent(event);
+        if (row) {
+            QPainter painter(this);
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
+    }
+
+private:
+    CaptionRow* row = nullptr;
+};
+
 }  // namespace
 
 int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption, uint32_t type)
@@ -66,8 +153,8 @@ int32_t MessageBox(WindowId owner, const char* sjisText, const char* sjisCaption
         return answer == first || answer == second ? answer : (second ? second : first);
     }
     EnsureApplication();
-    QMessageBox box(QMessageBox::NoIcon, QtFromCp932(sjisCaption ? sjisCaption : ""),
-                    QtFromCp932(sjisText ? sjisText : ""), QMessageBox::NoButton, GetWindowWidget(owner));
+    // A dialog of the owner's window, which compositors that centre dialogs centre it over.
+    Box box(QtFromCp932(sjisCaption ? sjisCaption : ""), QtFromCp932(sjisText ? sjisText : ""), GetWindowWidget(owner));
     const bool yesNo = first == kIdYes;
     QPushButton* firstButton = box.addButton(QString::fromUtf8(yesNo ? kButtonYes : kButtonOk),
                                              yesNo ? QMessageBox::YesRole : QMessageBox::AcceptRole);

@@ -3,15 +3,26 @@
 #include "platform/text/codepage.h"
 
 #include "application_end.h"
+#include "environment_variable.h"
+#include "fresh_process_test.h"
+#include "platform/windows/app.h"
+#include "platform/windows/window_host.h"
+#include "wayland_display.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,5 +90,98 @@ INSTANTIATE_TEST_SUITE_P(
                     Buttons{platform::kMbOkCancel, {QStringLiteral("OK"), QStringLiteral("キャンセル")}, 1,
                             platform::kIdCancel},
                     Buttons{platform::kMbOk, {QStringLiteral("OK")}, 0, platform::kIdOk}));
+
+platform::LResult PlainProc(platform::WindowId window, uint32_t message, platform::WParam wparam,
+                            platform::LParam lparam)
+{
+    return platform::DefWindowProc(window, message, wparam, lparam);
+}
+
+// What the quit question is on a Wayland compositor, looked at from inside a process of its own
+// that runs on one (the application starts once per process): a dialog of the game's window, not
+// framed by Qt, whose frame there offers minimise and maximise on every window and cuts the
+// caption; the caption shows whole instead, and the one button beside the answers closes the box
+// as Escape does. Says on standard error what is wrong, and ends with 1 then.
+int AskOnWayland()
+{
+    WaylandDisplay compositor;
+    if (!compositor.Problem().empty()) {
+        std::fprintf(stderr, "%s\n", compositor.Problem().c_str());
+        return 2;
+    }
+    std::vector<std::unique_ptr<EnvironmentVariable>> settings;
+    for (const std::string& setting : compositor.ProgramSettings()) {
+        const size_t equals = setting.find('=');
+        const std::string name = setting.substr(0, equals);
+        settings.push_back(std::make_unique<EnvironmentVariable>(
+            name.c_str(), equals == std::string::npos ? nullptr : setting.c_str() + equals + 1));
+    }
+    platform::EnsureApplication();
+    platform::WindowClass windowClass;
+    windowClass.name = "BoxOwner";
+    windowClass.proc = PlainProc;
+    platform::RegisterWindowClass(windowClass);
+    platform::CreateParams params;
+    params.className = "BoxOwner";
+    params.style = platform::kWsVisible | platform::kWsCaption | platform::kWsSysMenu;
+    params.width = 400;
+    params.height = 300;
+    const platform::WindowId owner = platform::CreateWindow(params);
+    std::vector<std::string> faults;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->windowHandle()) {
+            return;
+        }
+        look.stop();
+        if (box->windowHandle()->transientParent() != platform::GetWindowWidget(owner)->windowHandle()) {
+            faults.push_back("not a dialog of its window");
+        }
+        if (!box->windowHandle()->frameMargins().isNull()) {
+            faults.push_back("framed by Qt");
+        }
+        bool captionWhole = false;
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            captionWhole |= label->text() == box->windowTitle() && label->isVisible() &&
+                            label->width() >= label->sizeHint().width();
+        }
+        if (!captionWhole) {
+            faults.push_back("no whole caption");
+        }
+        std::vector<QAbstractButton*> others;
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+            if (!box->buttons().contains(button)) {
+                others.push_back(button);
+            }
+        }
+        if (others.size() != 1) {
+            faults.push_back(std::to_string(others.size()) + " buttons beside the answers");
+            box->buttons().front()->click();
+        } else {
+            others.front()->click();
+        }
+    });
+    look.start(10);
+    if (platform::MessageBox(owner, Sjis("終了しますか？").c_str(), "Vesk! Vosk!", platform::kMbYesNo) != platform::kIdNo) {
+        faults.push_back("not closed as Escape closes it");
+    }
+    platform::DestroyWindow(owner);
+    platform::ShutdownApplication();
+    for (const std::string& fault : faults) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    }
+    return faults.empty() ? 0 : 1;
+}
+
+using MessageBoxFresh = FreshProcessTest;
+
+TEST_F(MessageBoxFresh, OnWaylandIsAnUnframedDialogOfItsWindowWithItsWholeCaptionAndAClose)
+{
+    if (XvfbDisplay::FindProgram("weston").empty()) {
+        GTEST_SKIP() << "weston is not installed";
+    }
+    EXPECT_EXIT(std::exit(AskOnWayland()), ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace
