@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -50,6 +52,12 @@ void QuietSoundLibrariesFromTheStart()
     // The level that logs nothing, for each.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     setenv("PIPEWIRE_DEBUG", "0", 0);
+    // Loading the libraries takes a few milliseconds, which the first question to them would
+    // otherwise add to the game's start; it waits for this thread where it comes first.
+    try {
+        std::thread(QuietSoundLibraries).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 void QuietSoundLibraries()

@@ -11,9 +11,9 @@
 // starts say all reach it, at any time.
 namespace platform {
 
-// The switches a library reads from the environment as it starts, each unless the player set it.
-// Main thread, before any other thread runs, as it changes the environment: at the program's
-// start.
+// The switches a library reads from the environment as it starts, each unless the player set it,
+// and then the others, on a thread of their own. Main thread, before any other thread runs, as it
+// changes the environment: at the program's start.
 void QuietSoundLibrariesFromTheStart();
 
 // The switches that are functions of a library, in each of those libraries that is installed,

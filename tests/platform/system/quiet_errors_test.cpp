@@ -36,6 +36,7 @@ struct Library {
     const char* name;
     const char* soname;
     std::vector<std::string> settings;  // "NAME=value"
+    bool ownSharedMemory;               // asked in a /dev/shm of its own
     void (*complain)(void* library);
 };
 
@@ -64,19 +65,15 @@ bool OwnSharedMemoryFolder()
 
 const std::vector<Library> kLibraries = {
     // A configuration without a default device, whatever the machine's sound card.
-    {"Alsa", "libasound.so.2", {"ALSA_CONFIG_PATH=/dev/null"},
+    {"Alsa", "libasound.so.2", {"ALSA_CONFIG_PATH=/dev/null"}, false,
      [](void* library) {
          void* device = nullptr;
          if (auto open = Find<int (*)(void**, const char*, int, int)>(library, "snd_pcm_open")) {
              open(&device, "default", 0, 0);
          }
      }},
-    // Said nothing where it cannot be given a /dev/shm of its own.
-    {"Jack", "libjack.so.0", {"JACK_DEFAULT_SERVER=vv-test-no-such-server"},
+    {"Jack", "libjack.so.0", {"JACK_DEFAULT_SERVER=vv-test-no-such-server"}, true,
      [](void* library) {
-         if (!OwnSharedMemoryFolder()) {
-             return;
-         }
          constexpr int kNoStartServer = 1;
          int status = 0;
          auto open = Find<void* (*)(const char*, int, int*, ...)>(library, "jack_client_open");
@@ -86,7 +83,7 @@ const std::vector<Library> kLibraries = {
          }
      }},
     // Its ALSA output alone, which finds no default device.
-    {"OpenAL", "libopenal.so.1", {"ALSOFT_DRIVERS=alsa", "ALSA_CONFIG_PATH=/dev/null"},
+    {"OpenAL", "libopenal.so.1", {"ALSOFT_DRIVERS=alsa", "ALSA_CONFIG_PATH=/dev/null"}, false,
      [](void* library) {
          auto open = Find<void* (*)(const char*)>(library, "alcOpenDevice");
          auto close = Find<char (*)(void*)>(library, "alcCloseDevice");
@@ -95,7 +92,7 @@ const std::vector<Library> kLibraries = {
          }
      }},
     // Through SDL, which loads it itself.
-    {"PipeWire", "libpipewire-0.3.so.0", {"PIPEWIRE_REMOTE=vv-test-no-such-remote"},
+    {"PipeWire", "libpipewire-0.3.so.0", {"PIPEWIRE_REMOTE=vv-test-no-such-remote"}, false,
      [](void*) {
          setenv("SDL_AUDIODRIVER", "pipewire", 1);
          SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -123,10 +120,14 @@ private:
 
 // In the fresh process: leaves the library without a device or a server, sets the switches as the
 // program does (at its start, then before it asks the sound libraries anything) when asked to,
-// and makes the library complain.
+// and makes the library complain. Nothing is said where it cannot have the /dev/shm it needs.
 [[noreturn]] void Complain(const Library& library, bool switched)
 {
     alarm(kChildSeconds);
+    // While this process has no other thread.
+    if (library.ownSharedMemory && !OwnSharedMemoryFolder()) {
+        std::exit(0);
+    }
     for (const std::string& setting : library.settings) {
         const size_t is = setting.find('=');
         setenv(setting.substr(0, is).c_str(), setting.c_str() + is + 1, 1);
