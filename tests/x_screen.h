@@ -37,6 +37,14 @@ public:
         root = screen->root;
         width = screen->width_in_pixels;
         height = screen->height_in_pixels;
+        // A spot of the screen's own at its bottom-right corner, which no window manager handles.
+        rest = xcb_generate_id(connection);
+        const uint32_t values[] = {screen->black_pixel, 1};
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, rest, root, int16_t(width - kRestSide),
+                          int16_t(height - kRestSide), kRestSide, kRestSide, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        xcb_map_window(connection, rest);
+        xcb_flush(connection);
     }
     ~XScreen() { xcb_disconnect(connection); }
     XScreen(const XScreen&) = delete;
@@ -63,6 +71,16 @@ public:
 
     // Each returns once the server has taken the input.
     void MovePointer(int32_t x, int32_t y) { Fake(XCB_MOTION_NOTIFY, 0, x, y); }
+    // Rests the pointer on the screen's own spot at its bottom-right corner, raised above every
+    // window: the windows lose the pointer, and the window it moves onto next is entered anew and
+    // told where it is. (A compositor whose output is a window here follows the display's pointer
+    // by how far it moves, and may lose where it is after a jump.)
+    void RestPointer()
+    {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(connection, rest, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        Fake(XCB_MOTION_NOTIFY, 0, width - kRestSide / 2, height - kRestSide / 2);
+    }
     void Click(uint8_t button = 1)
     {
         Fake(XCB_BUTTON_PRESS, button, 0, 0);
@@ -129,8 +147,12 @@ private:
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
 
+    // The side of the spot the pointer rests on, in pixels.
+    static constexpr uint16_t kRestSide = 8;
+
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
+    xcb_window_t rest = 0;
     uint16_t width = 0;
     uint16_t height = 0;
 };

@@ -39,9 +39,6 @@ double ShareOf(const Picture& picture, Rect r, bool (*test)(const uint8_t*))
     return Share(r, [&](int32_t x, int32_t y) { return test(picture.Pixel(x, y)); });
 }
 
-// Where the pointer rests while the test looks: the screen's corner, whose pointer is drawn
-// outside every place looked at.
-constexpr int32_t kRestX = 799, kRestY = 599;
 // The screen above the message window: the scene, in full screen.
 constexpr Rect kUpperScreen{0, 0, 780, 300};
 // The top edge right of the menu bar's titles: the strip's empty bar when it stands there.
@@ -54,6 +51,8 @@ constexpr Rect kBelowFirstTitle{8, 60, 60, 60};
 constexpr int32_t kFirstTitleX = 30, kFirstTitleY = 8;
 // The pointer at the top edge, right of what is looked at there.
 constexpr int32_t kTopX = 790, kTopY = 0;
+// The pointer over the game, far below the strip and below what is looked at there.
+constexpr int32_t kLowX = 600, kLowY = 450;
 
 // Whether a full-width menu bar stands in some rows of the screen, wherever they are.
 bool ShowsABar(const Picture& picture)
@@ -99,7 +98,8 @@ protected:
         run.emplace(folder, "await poll 2\nawait focus\n0 touch " + folder.Path("waiting") + "\n" + input,
                     std::vector<std::string>{}, desktop.ProgramSettings(folder));
         ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << run->ErrorOutput();
-        Screen().MovePointer(kRestX, kRestY);
+        // Keys go where the pointer is on the display: to the compositor's output, on Wayland.
+        Screen().MovePointer(kLowX, kLowY);
         Screen().PressKey(XScreen::kReturn, {XScreen::kAlt});
         ASSERT_TRUE(SeeOnScreen([](const Picture& p) { return ShareOf(p, kUpperScreen, IsScene) > 0.99; }))
             << "the scene never filled the screen";
@@ -110,6 +110,16 @@ protected:
     bool SeeOnScreen(const std::function<bool(const Picture&)>& holds)
     {
         return WaitUntil([&] { return Screen().Grab(picture) && holds(picture); });
+    }
+
+    // Puts the pointer at the top edge, right of what is looked at there, coming from its rest.
+    // The window it enters there is told where it is by its entry alone, which Qt passes on as no
+    // move: the second step is a move over the window.
+    void PointAtTheTopEdge()
+    {
+        Screen().RestPointer();
+        Screen().MovePointer(kTopX + 5, kTopY);
+        Screen().MovePointer(kTopX, kTopY);
     }
 
     XScreen& Screen() { return desktop.Screen(); }
@@ -127,7 +137,7 @@ protected:
 TEST_P(Seated, FullScreenStripStandsAtTheTopEdgeAndItsMenuOpensBelowIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartInFullScreen());
-    Screen().MovePointer(kTopX, kTopY);
+    PointAtTheTopEdge();
     EXPECT_TRUE(SeeOnScreen([](const Picture& p) {
         return ShareOf(p, kTopEdge, IsMenu) > 0.9 && ShareOf(p, kBelowTheBar, IsScene) > 0.99;
     })) << "top edge " << ShareOf(picture, kTopEdge, IsMenu) << " menu, below it " << ShareOf(picture, kBelowTheBar, IsScene)
@@ -140,7 +150,7 @@ TEST_P(Seated, FullScreenStripStandsAtTheTopEdgeAndItsMenuOpensBelowIt)
     })) << "below the title " << ShareOf(picture, kBelowFirstTitle, IsMenu) << " menu, top edge "
         << ShareOf(picture, kTopEdge, IsMenu) << " menu";
 
-    Screen().MovePointer(kRestX, kRestY);
+    Screen().MovePointer(kLowX, kLowY);
     Screen().PressKey(XScreen::kEscape);
     EXPECT_TRUE(SeeOnScreen([](const Picture& p) { return ShareOf(p, kUpperScreen, IsScene) > 0.99; }))
         << "the strip or its menu stayed: " << ShareOf(picture, kUpperScreen, IsScene) << " scene";
@@ -154,7 +164,7 @@ TEST_P(Seated, FullScreenStripStandsAtTheTopEdgeAndItsMenuOpensBelowIt)
 TEST_P(Seated, KeysReachTheGameWhileTheStripIsShown)
 {
     ASSERT_NO_FATAL_FAILURE(StartInFullScreen());
-    Screen().MovePointer(kTopX, kTopY);
+    PointAtTheTopEdge();
     ASSERT_TRUE(SeeOnScreen(ShowsABar)) << "no strip was shown";
     Screen().PressKey(XScreen::kReturn);
     EXPECT_TRUE(WaitForContent(folder, "save/global.dat", Count(1)));
