@@ -1,6 +1,6 @@
 #include "platform/system/program_end.h"
 
-#include "platform/system/quiet_errors.h"
+#include "platform/system/program_line.h"
 #include "platform/system/single_instance.h"
 
 #include <algorithm>

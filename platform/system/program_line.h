@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -7,5 +8,8 @@ namespace platform {
 // maker who started the program from a terminal: what failed, and what the program does instead.
 // Any thread.
 void SayLine(const std::string& text);
+
+// Writes bytes, in one write, to standard error. Any thread.
+void WriteStandardError(std::string_view bytes);
 
 }  // namespace platform

@@ -1,9 +1,7 @@
 #include "platform/system/quiet_errors.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -64,20 +62,6 @@ void QuietSoundLibraries()
 {
     static std::once_flag once;
     std::call_once(once, SetSwitches);
-}
-
-void WriteStandardError(std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
 }
 
 }  // namespace platform

@@ -1,5 +1,4 @@
 #pragma once
-#include <string_view>
 
 // The sound libraries write complaints of their own to standard error while they look for a
 // device or wait on a sound server (a screenful on a machine without a sound card), however late
@@ -21,8 +20,5 @@ void QuietSoundLibrariesFromTheStart();
 // framework loads it. Once per process: whatever asks the sound libraries something calls it
 // first, on the thread that asks. Any thread.
 void QuietSoundLibraries();
-
-// Writes bytes, in one write, to standard error. Any thread.
-void WriteStandardError(std::string_view bytes);
 
 }  // namespace platform

@@ -2,7 +2,7 @@
 
 #include "platform/system/end_signals.h"
 #include "platform/system/program_end.h"
-#include "platform/system/quiet_errors.h"
+#include "platform/system/program_line.h"
 #include "platform/system/session_bus.h"
 #include "platform/windows/display_connection.h"
 #include "platform/windows/japanese_texts.h"
