@@ -17,6 +17,7 @@ public:
     // Key symbols of the keys the tests press.
     static constexpr uint32_t kReturn = 0xFF0D;
     static constexpr uint32_t kEscape = 0xFF1B;
+    static constexpr uint32_t kF4 = 0xFFC1;
     static constexpr uint32_t kAlt = 0xFFE9;
 
     // A picture of the screen: blue, green, red and a spare byte a pixel, rows packed.

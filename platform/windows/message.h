@@ -37,7 +37,7 @@ inline constexpr uint32_t kWmKeyUp = 0x0101;
 inline constexpr uint32_t kWmSysKeyDown = 0x0104;    // a key pressed with Alt held, or Alt itself
 inline constexpr uint32_t kWmSysKeyUp = 0x0105;
 inline constexpr uint32_t kWmCommand = 0x0111;       // wparam: id | source << 16
-inline constexpr uint32_t kWmSysCommand = 0x0112;
+inline constexpr uint32_t kWmSysCommand = 0x0112;      // wparam: a kSc* command
 // Mouse messages: wparam kMk* bits, lparam the client point, x | y << 16, each signed 16-bit.
 inline constexpr uint32_t kWmMouseMove = 0x0200;
 inline constexpr uint32_t kWmLButtonDown = 0x0201;
@@ -53,6 +53,9 @@ inline constexpr uint32_t kWmApp = 0x8000;
 inline constexpr WParam kSizeRestored = 0;
 inline constexpr WParam kSizeMinimized = 1;
 inline constexpr WParam kSizeMaximized = 2;
+
+// System commands, in the high twelve bits of kWmSysCommand's wparam.
+inline constexpr WParam kScClose = 0xF060;
 
 inline constexpr WParam kWaInactive = 0;
 inline constexpr WParam kWaActive = 1;

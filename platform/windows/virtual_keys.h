@@ -33,6 +33,7 @@ inline constexpr uint32_t kVkSubtract = 0x6D;
 inline constexpr uint32_t kVkDecimal = 0x6E;
 inline constexpr uint32_t kVkDivide = 0x6F;
 inline constexpr uint32_t kVkF1 = 0x70;  // F1-F24 0x70-0x87
+inline constexpr uint32_t kVkF4 = 0x73;
 
 // The virtual key of a Qt key code (Qt::Key). keypad: the key came from the numeric keypad,
 // which turns digits into kVkNumpad0.. and the operators into their keypad keys; with NumLock

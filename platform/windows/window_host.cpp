@@ -89,6 +89,16 @@ WindowRecord* Find(WindowId window)
     return it == windows.end() ? nullptr : &it->second;
 }
 
+// The window itself, or the first of its parents that is no child window.
+WindowId TopLevelOf(WindowId window)
+{
+    for (WindowRecord* record = Find(window); record && (record->style & kWsChild) && record->parent;
+         record = Find(window)) {
+        window = record->parent;
+    }
+    return window;
+}
+
 // The client area's rectangle in widget pixels, and points between the two.
 QRect ClientRect(const WindowRecord& record);
 QSize ClientSizeOf(const WindowRecord& record);
@@ -644,6 +654,16 @@ LResult DefWindowProc(WindowId window, uint32_t message, WParam wparam, LParam)
     switch (message) {
     case kWmClose:
         DestroyWindow(window);
+        return 0;
+    case kWmSysKeyDown:
+        if (wparam == kVkF4) {
+            PostMessage(TopLevelOf(window), kWmSysCommand, kScClose, 0);
+        }
+        return 0;
+    case kWmSysCommand:
+        if ((wparam & 0xFFF0) == kScClose) {
+            SendMessage(window, kWmClose, 0, 0);
+        }
         return 0;
     case kWmPaint:
         BeginPaint(window);

@@ -55,7 +55,10 @@ bool IsWindow(WindowId window);
 // Calls the window's procedure now; 0 for a dead window.
 LResult SendMessage(WindowId window, uint32_t message, WParam wparam, LParam lparam);
 // What a procedure hands on for messages it does not handle: kWmClose destroys the window,
-// kWmPaint validates it, kWmEraseBkgnd fills the class background; everything else gives 0.
+// kWmPaint validates it, kWmEraseBkgnd fills the class background; Alt+F4 (kWmSysKeyDown) posts
+// kScClose to the window's top-level window, whose kScClose sends it kWmClose, so the program
+// asks what a close asks wherever the desktop leaves the key to the program; everything else
+// gives 0.
 LResult DefWindowProc(WindowId window, uint32_t message, WParam wparam, LParam lparam);
 
 // The window's own word and procedure, replaceable after creation.

@@ -51,6 +51,8 @@ constexpr Rect kBelowFirstTitle{8, 60, 60, 60};
 constexpr int32_t kFirstTitleX = 30, kFirstTitleY = 8;
 // The pointer at the top edge, right of what is looked at there.
 constexpr int32_t kTopX = 790, kTopY = 0;
+// Where the quit question, a light box, stands over the scene and the message window.
+constexpr Rect kQuestionArea{0, 0, 780, 560};
 // The pointer over the game, far below the strip and below what is looked at there.
 constexpr int32_t kLowX = 600, kLowY = 450;
 
@@ -178,16 +180,35 @@ TEST_P(Seated, QuitQuestionTakesTheKeyboard)
 {
     ASSERT_NO_FATAL_FAILURE(StartInFullScreen("boxes " + folder.Path("boxes.txt") + "\nawait file " +
                                               folder.Path("ask") + "\n0 close\n"));
-    // The question is a light box over the scene and the message window.
-    const Rect middle{0, 0, 780, 560};
-    const double before = ShareOf(picture, middle, IsMenu);
+    const double before = ShareOf(picture, kQuestionArea, IsMenu);
     folder.Write("ask", "");
     ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestionLine));
-    ASSERT_TRUE(SeeOnScreen([&](const Picture& p) { return ShareOf(p, middle, IsMenu) > before + 0.02; }))
+    ASSERT_TRUE(SeeOnScreen([&](const Picture& p) { return ShareOf(p, kQuestionArea, IsMenu) > before + 0.02; }))
         << "no question was shown";
     Screen().PressKey(XScreen::kReturn);
     EXPECT_EQ(run->Wait(), 0);
     EXPECT_EQ(folder.Read("save/readed.dat").substr(0, kReadSignature.size()), kReadSignature);
+}
+
+// Alt+F4 asks the quit question too, whether the desktop takes the key (openbox) or leaves it to
+// the program (weston); answered no by Escape, the game goes on and takes the next key once the
+// keyboard is back in its window.
+TEST_P(Seated, AltF4AsksTheQuitQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(StartInFullScreen("boxes " + folder.Path("boxes.txt") + "\nawait file " +
+                                              folder.Path("answered") + "\nawait focus\n0 touch " +
+                                              folder.Path("back") + "\n"));
+    const double before = ShareOf(picture, kQuestionArea, IsMenu);
+    Screen().PressKey(XScreen::kF4, {XScreen::kAlt});
+    ASSERT_TRUE(WaitForContent(folder, "boxes.txt", kQuitQuestionLine));
+    ASSERT_TRUE(SeeOnScreen([&](const Picture& p) { return ShareOf(p, kQuestionArea, IsMenu) > before + 0.02; }))
+        << "no question was shown";
+    Screen().PressKey(XScreen::kEscape);
+    folder.Write("answered", "");
+    ASSERT_TRUE(WaitForContent(folder, "back", ""));
+    Screen().PressKey(XScreen::kReturn);
+    EXPECT_TRUE(WaitForContent(folder, "save/global.dat", Count(1)));
+    EXPECT_TRUE(run->IsRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, Seated, testing::Values(WindowSystem::kX, WindowSystem::kWayland),

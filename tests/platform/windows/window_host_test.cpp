@@ -241,6 +241,44 @@ TEST_F(WindowHost, QtCloseIsRefusedAndArrivesAsACloseMessage)
     EXPECT_FALSE(IsWindow(window));
 }
 
+// Alt+F4, which a desktop may leave to the program, closes the top-level window through the
+// default procedure as its caption's close button does: a system command, then a close. F4 alone
+// and other keys with Alt close nothing.
+TEST_F(WindowHost, AltF4ClosesTheTopLevelWindowThroughTheDefaultProcedure)
+{
+    WindowId window = MakeWindow(kWsVisible | kWsCaption | kWsSysMenu);
+    WindowId child = MakeWindow(kWsChild | kWsVisible, 8, 8, window);
+    QWidget* widget = WidgetOf(child);
+    ASSERT_NE(widget, nullptr);
+    auto press = [widget](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(widget, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(widget, &up);
+        DrainQueue();
+    };
+    DrainQueue();
+    seen.clear();
+    press(Qt::Key_F4, Qt::NoModifier);
+    press(Qt::Key_F5, Qt::AltModifier);
+    press(Qt::Key_Return, Qt::AltModifier);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(Contains(MessagesOf(window), kWmSysCommand));
+    EXPECT_FALSE(Contains(MessagesOf(window), kWmClose));
+    seen.clear();
+
+    press(Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(child));
+    const std::vector<uint32_t> told = MessagesOf(window);
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_EQ(std::vector<uint32_t>(told.begin(), told.begin() + 3),
+              (std::vector<uint32_t>{kWmSysCommand, kWmClose, kWmDestroy}));
+    const auto command = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.message == kWmSysCommand; });
+    ASSERT_NE(command, seen.end());
+    EXPECT_EQ(command->wparam, kScClose);
+}
+
 TEST_F(WindowHost, QueueKeepsOrderPeeksWithoutRemovingAndQuitsLast)
 {
     WindowId window = MakeWindow(0);
