@@ -163,6 +163,7 @@ void ShutdownApplication()
     DiscardAllWindows();
     if (application) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SettleDisplayConnection();
         delete application;
         application = nullptr;
     }

@@ -2,22 +2,29 @@
 
 #include "environment_variable.h"
 #include "fresh_process_test.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/system/program_end.h"
+#include "platform/windows/window_host.h"
 #include "sanitizer.h"
 #include "wayland_display.h"
 #include "xvfb_display.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -51,6 +58,20 @@ void PrintTo(const LostDisplay& lost, std::ostream* out)
     *out << lost.name;
 }
 
+// "NAME=value" entries of the environment are set, "NAME" alone unset; for good, in a process of
+// the test's own.
+void PutOn(const std::vector<std::string>& settings)
+{
+    for (const std::string& setting : settings) {
+        const size_t equals = setting.find('=');
+        if (equals == std::string::npos) {
+            unsetenv(setting.c_str());
+        } else {
+            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+        }
+    }
+}
+
 // Starts the application on a display server of its own, which then goes; the program, or Qt's
 // own loop, asks for events until the process ends.
 [[noreturn]] void LoseTheDisplay(const LostDisplay& lost)
@@ -68,14 +89,7 @@ void PrintTo(const LostDisplay& lost, std::ostream* out)
     if (!(lost.wayland ? compositor->Problem() : x->Problem()).empty()) {
         _exit(kSurvived);
     }
-    for (const std::string& setting : settings) {
-        const size_t equals = setting.find('=');
-        if (equals == std::string::npos) {
-            unsetenv(setting.c_str());
-        } else {
-            setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-        }
-    }
+    PutOn(settings);
     const EnvironmentVariable rules("QT_LOGGING_RULES", lost.rules);
     platform::EnsureApplication();
     platform::SetEndWriter(SayWritten);
@@ -135,5 +149,95 @@ INSTANTIATE_TEST_SUITE_P(
         LostDisplay{"WaylandInQtsLoop", true, nullptr, true, Said("The Wayland connection broke")},
         LostDisplay{"WaylandHiddenByTheRulesInQtsLoop", true, "*.warning=false", true, "^written\n$"}),
     [](const testing::TestParamInfo<LostDisplay>& info) { return std::string(info.param.name); });
+
+platform::LResult PlainProc(platform::WindowId window, uint32_t message, platform::WParam wparam,
+                            platform::LParam lparam)
+{
+    return platform::DefWindowProc(window, message, wparam, lparam);
+}
+
+// A short program on the compositor: a window, a question closed a hundredth of a second after it
+// shows, and the application's end right after, when Qt's threads of a program started among
+// others may only just be having the processor for the first time.
+[[noreturn]] void ShowAndEnd()
+{
+    platform::EnsureApplication();
+    platform::WindowClass windowClass;
+    windowClass.name = "Shown";
+    windowClass.proc = PlainProc;
+    platform::RegisterWindowClass(windowClass);
+    platform::CreateParams params;
+    params.className = "Shown";
+    params.style = platform::kWsVisible | platform::kWsCaption;
+    params.width = 200;
+    params.height = 100;
+    const platform::WindowId window = platform::CreateWindow(params);
+    QTimer::singleShot(10, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    platform::MessageBox(window, "?", "Vesk! Vosk!", platform::kMbOk);
+    platform::DestroyWindow(window);
+    platform::ShutdownApplication();
+    _exit(0);
+}
+
+// Runs kPrograms short programs on one headless compositor, kTogether at a time; says on
+// standard error how many did not end within their bound, and ends with 0 when all did.
+int EndManyOnWayland()
+{
+    constexpr int kPrograms = 48;
+    constexpr int kTogether = 8;
+    constexpr int kBoundSeconds = 20;
+    WaylandDisplay compositor;
+    if (!compositor.Problem().empty()) {
+        std::fprintf(stderr, "%s\n", compositor.Problem().c_str());
+        return 2;
+    }
+    PutOn(compositor.ProgramSettings());
+    int held = 0;
+    int failed = 0;
+    for (int started = 0; started < kPrograms; started += kTogether) {
+        std::vector<pid_t> programs;
+        for (int n = 0; n < kTogether; ++n) {
+            const pid_t program = fork();
+            if (program == 0) {
+                ShowAndEnd();
+            }
+            if (program > 0) {
+                programs.push_back(program);
+            }
+        }
+        const time_t deadline = time(nullptr) + kBoundSeconds;
+        for (const pid_t program : programs) {
+            int status = 0;
+            pid_t ended = 0;
+            while ((ended = waitpid(program, &status, WNOHANG)) == 0 && time(nullptr) < deadline) {
+                usleep(10000);
+            }
+            if (ended == 0) {
+                kill(program, SIGKILL);
+                waitpid(program, &status, 0);
+                ++held;
+            } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+                ++failed;
+            }
+        }
+    }
+    std::fprintf(stderr, "%d of %d held in their end, %d failed\n", held, kPrograms, failed);
+    return held == 0 && failed == 0 ? 0 : 1;
+}
+
+// Qt's Wayland platform reads the compositor's events on two threads of its own, which the
+// application's end stops. Many short programs end on one compositor, several at once as a loaded
+// machine runs them: each ends within seconds, none waits for ever for one of those threads.
+TEST_F(Application, EndsOnAWaylandCompositorEveryTime)
+{
+    if (XvfbDisplay::FindProgram("weston").empty()) {
+        GTEST_SKIP() << "weston is not installed";
+    }
+    EXPECT_EXIT(std::exit(EndManyOnWayland()), testing::ExitedWithCode(0), "");
+}
 
 }  // namespace
