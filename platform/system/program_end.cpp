@@ -53,7 +53,8 @@ void EndAtDeadline(timespec deadline, int status)
     }
     // Kept until the process is gone: a write that would begin now never does.
     pthread_mutex_lock(&writing);
-    WriteStandardError(std::string_view(cutShort, static_cast<size_t>(cutShortLength)));
+    // Given up unless standard error takes it at once: nothing holds the end past its bound.
+    WriteStandardError(std::string_view(cutShort, static_cast<size_t>(cutShortLength)), 0);
     _exit(status);
 }
 

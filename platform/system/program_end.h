@@ -22,8 +22,9 @@ void SetEndWriter(EndWriter writer);
 
 // An end begins. The first call runs the writer, then starts the bound; past it, once no player's
 // file is being written (EndWriteHold), the process says in one line on standard error that its
-// end was cut short and ends through _exit with the status, not by a signal, wherever its steps
-// are held. Later calls change nothing: the first end's status stands. Main thread.
+// end was cut short, where standard error takes the line at once, and ends through _exit with the
+// status, not by a signal, wherever its steps are held. Later calls change nothing: the first
+// end's status stands. Main thread.
 void BeginEnd(int status);
 
 // Whether an end has begun. Any thread, and signal handlers.

@@ -1,12 +1,15 @@
 #include "platform/system/program_end.h"
 
 #include "fresh_process_test.h"
+#include "platform/system/program_line.h"
+#include "stalled_output.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -33,12 +36,22 @@ void SayWritten()
     std::fputs("written\n", stderr);
 }
 
-// Sleeps the calling thread until a second past the end's bound, counted from now.
+double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Longer than the end's bound.
+constexpr int kSlowWriteSeconds = platform::kEndBoundSeconds + 1;
+
+// Sleeps the calling thread for kSlowWriteSeconds, counted from now.
 void SleepPastTheBound()
 {
     timespec end{};
     clock_gettime(CLOCK_MONOTONIC, &end);
-    end.tv_sec += platform::kEndBoundSeconds + 1;
+    end.tv_sec += kSlowWriteSeconds;
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {
     }
 }
@@ -79,6 +92,7 @@ TEST_F(ProgramEnd, FirstEndWritesOnceThenEndsWithItsStatusAtTheBound)
 // write under way when it is over is waited for.
 TEST_F(ProgramEnd, BoundWaitsForThePlayersFiles)
 {
+    const double start = MonotonicSeconds();
     EXPECT_EXIT(
         {
             platform::SetEndWriter(WriteSlowly);
@@ -86,6 +100,8 @@ TEST_F(ProgramEnd, BoundWaitsForThePlayersFiles)
             HoldThenSurvive();
         },
         testing::ExitedWithCode(3), std::string("^written\n[^\n]*") + kCutShort);
+    // From the files written to the cut: the whole bound.
+    EXPECT_GE(MonotonicSeconds() - start, kSlowWriteSeconds + platform::kEndBoundSeconds);
     EXPECT_EXIT(
         {
             platform::BeginEnd(3);
@@ -98,5 +114,44 @@ TEST_F(ProgramEnd, BoundWaitsForThePlayersFiles)
         },
         testing::ExitedWithCode(3), std::string("^written\n[^\n]*") + kCutShort);
 }
+
+// A write of the player's files that fails, said on standard error.
+void SayAFailedWrite()
+{
+    platform::SayLine("the read-text record cannot be written to save/readed.dat");
+}
+
+struct Said {
+    const char* name;
+    platform::EndWriter writer;
+};
+
+void PrintTo(const Said& said, std::ostream* out)
+{
+    *out << said.name;
+}
+
+class EndThatSays : public FreshProcessTest, public testing::WithParamInterface<Said> {};
+
+// Standard error that takes nothing (a full pipe nobody reads) holds neither the write of the
+// player's files, whose failures are said there, nor the bound, which says there that it cut the
+// end short: the end's status comes at its bound.
+TEST_P(EndThatSays, NothingHeldByStandardErrorThatTakesNothing)
+{
+    EXPECT_EXIT(
+        {
+            alarm(kHoldSeconds);
+            FullPipe stalled;
+            dup2(stalled.Writer(), STDERR_FILENO);
+            platform::SetEndWriter(GetParam().writer);
+            platform::BeginEnd(3);
+            HoldThenSurvive();
+        },
+        testing::ExitedWithCode(3), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, EndThatSays,
+                         testing::Values(Said{"ItsCutShortLine", nullptr}, Said{"AFailedWrite", SayAFailedWrite}),
+                         [](const testing::TestParamInfo<Said>& info) { return std::string(info.param.name); });
 
 }  // namespace
