@@ -82,6 +82,7 @@ bool WriteSaveFile(const std::string& path, cStream& bytes)
 
 bool WriteRotatedSaveFile(const std::vector<std::string>& newestFirst, cStream& bytes)
 {
+    const platform::EndWriteHold whole;
     uint32_t size = bytes.GetSize();
     std::vector<char> data(size);
     platform::StagedCopy newest;

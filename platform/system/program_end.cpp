@@ -22,7 +22,10 @@ namespace {
 EndWriter endWriter = nullptr;
 std::atomic<bool> begun{false};
 std::atomic<bool> written{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> firstStatus{0};
+// How many of the player's files are being written, under EndWriteHold.
+std::atomic<int> writesUnderWay{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 // Never destroyed: the bound's thread takes it while the exit processing runs.
 pthread_mutex_t writing = PTHREAD_MUTEX_INITIALIZER;
@@ -67,16 +70,19 @@ void SetEndWriter(EndWriter writer)
 
 void BeginEnd(int status)
 {
-    if (begun.exchange(true)) {
+    if (begun.load()) {
         return;
     }
+    firstStatus.store(status);
+    begun.store(true);
     NoteInstanceEnding(InstanceEnd::Writing);
     PrepareCutShortLine();
     if (endWriter) {
         endWriter();
     }
-    written.store(true);
+    // Marked before it is told: a thread waiting for the files may end the process as they stand.
     NoteInstanceEnding(InstanceEnd::Written);
+    written.store(true);
     timespec deadline{};
     clock_gettime(CLOCK_MONOTONIC, &deadline);
     deadline.tv_sec += kEndBoundSeconds;
@@ -92,24 +98,32 @@ bool HasEndBegun()
     return begun.load();
 }
 
-void AwaitEndWritten(int beginSeconds)
+int FirstEndStatus()
+{
+    return firstStatus.load();
+}
+
+bool AwaitEndWritten(int beginSeconds)
 {
     constexpr int kLookMicroseconds = 10000;
-    for (int looks = 0; !written.load(); ++looks) {
-        if (!begun.load() && looks * kLookMicroseconds >= beginSeconds * 1000000) {
-            return;
+    for (int looks = 0; !written.load();) {
+        if (!begun.load() && writesUnderWay.load() == 0 && looks++ * kLookMicroseconds >= beginSeconds * 1000000) {
+            return false;
         }
         usleep(kLookMicroseconds);
     }
+    return true;
 }
 
 EndWriteHold::EndWriteHold()
 {
     pthread_mutex_lock(&writing);
+    writesUnderWay.fetch_add(1);
 }
 
 EndWriteHold::~EndWriteHold()
 {
+    writesUnderWay.fetch_sub(1);
     pthread_mutex_unlock(&writing);
 }
 

@@ -30,12 +30,18 @@ void BeginEnd(int status);
 // Whether an end has begun. Any thread, and signal handlers.
 bool HasEndBegun();
 
-// Waits until an end has written the player's files, however long that takes once it has begun;
-// gives up when none has begun within beginSeconds. Any thread but the main one.
-void AwaitEndWritten(int beginSeconds);
+// The status the first end began with, once it has begun. Any thread.
+int FirstEndStatus();
+
+// Waits until an end has written the player's files, however long that takes once it has begun,
+// and true then; false when none has begun within beginSeconds, not counting the time a player's
+// file is being written (the main thread, busy with a save, begins the end once it is written).
+// Any thread but the main one.
+bool AwaitEndWritten(int beginSeconds);
 
 // Held while a player's file is written: the bound waits for a write under way instead of
-// cutting it, so that no file is left half replaced and the writes that follow never begin.
+// cutting it, so that no file is left half replaced and the writes that follow never begin; a
+// thread waiting for an end to begin waits for it too.
 class EndWriteHold {
 public:
     EndWriteHold();

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace platform {
 
@@ -86,11 +87,14 @@ bool IsHidden(QtMsgType type, const char* category)
 }
 
 // The display's connection broke: Qt ends the process as soon as it notices, mostly on the main
-// thread, on Wayland also on the thread that reads the compositor's events. The end begins
-// before, while everything the player's files are written from still stands; the exit
-// processing destroys it. Those files are the main thread's: Qt's other thread has the main
-// thread begin the end, and waits for the files as long as their write takes once the end has
-// begun, and until then as long as an end signal is given to be taken up.
+// thread, on Wayland also on the thread that reads the compositor's events, through exit(1) on X
+// and _exit(1) on Wayland. The end begins before, while everything the player's files are written
+// from still stands; the exit processing destroys it. Those files are the main thread's: Qt's
+// other thread has the main thread begin the end, and waits for the files as long as their write
+// takes once the end has begun, and until then as long as an end signal is given to be taken up,
+// not counting a player's file being written meanwhile. Then the process ends as Qt would end it,
+// but with the status of the end that began first (a quit, an end signal, the display lost), which
+// a display lost during an end already begun does not change.
 void EndOnLostDisplay()
 {
     if (!IsDisplayConnectionBroken()) {
@@ -99,10 +103,29 @@ void EndOnLostDisplay()
     QCoreApplication* application = QCoreApplication::instance();
     if (QThread::currentThread() == application->thread()) {
         BeginEnd(EXIT_FAILURE);
-        return;
+    } else {
+        QMetaObject::invokeMethod(application, [] { EndOnLostDisplay(); }, Qt::QueuedConnection);
+        // Only Qt's Wayland platform ends the process from another thread than the main one.
+        if (!AwaitEndWritten(kEndSignalGraceSeconds) || !IsOnWayland()) {
+            return;
+        }
     }
-    QMetaObject::invokeMethod(application, [] { EndOnLostDisplay(); }, Qt::QueuedConnection);
-    AwaitEndWritten(kEndSignalGraceSeconds);
+    if (IsOnWayland()) {
+        _exit(FirstEndStatus());
+    }
+    std::exit(FirstEndStatus());
+}
+
+// Qt says its last words on a lost display on each thread that notices: they are said once.
+bool SaidOnTheLostDisplay(const QByteArray& line)
+{
+    static auto* lock = new std::mutex;
+    static auto* said = new std::set<QByteArray>;
+    if (!IsDisplayConnectionBroken()) {
+        return false;
+    }
+    std::lock_guard guard(*lock);
+    return !said->insert(line).second;
 }
 
 // Qt's messages, in the form Qt gives them, go where the program's own lines go, each in one
@@ -112,7 +135,9 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
 {
     if (!IsHidden(type, context.category)) {
         const QByteArray line = (qFormatLogMessage(type, context, text) + QLatin1Char('\n')).toLocal8Bit();
-        WriteStandardError(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+        if (!SaidOnTheLostDisplay(line)) {
+            WriteStandardError(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+        }
     }
     if (QCoreApplication::instance()) {
         EndOnLostDisplay();
@@ -176,8 +201,11 @@ void ProcessWindowEvents(bool wait)
     } else if (!QCoreApplication::instance()) {
         return;
     }
-    // A connection already seen broken ends the process in there.
-    EndOnLostDisplay();
+    // Qt ends the process in there on a connection already seen broken, after its last words, which
+    // end it with the first end's status: the end begins before.
+    if (IsDisplayConnectionBroken()) {
+        BeginEnd(EXIT_FAILURE);
+    }
     QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     // Widgets of destroyed windows go here, outside the event handlers that may have asked.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

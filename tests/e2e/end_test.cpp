@@ -1,13 +1,16 @@
 // The end of the program held by what it waits for (a disk slow to flush, a sound server that no
 // longer answers) and what comes meanwhile: an end signal, a new copy of the game.
 #include "e2e/counting_game.h"
+#include "e2e/display_to_lose.h"
 #include "e2e/game_process.h"
 #include "e2e/records.h"
+#include "e2e/slow_disk.h"
 #include "e2e/virtual_display.h"
 #include "e2e/waiting_game.h"
 #include "platform/system/program_end.h"
 #include "sanitizer.h"
 #include "sound_server.h"
+#include "stalled_output.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +22,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The environment entries of a run on a slow disk: its first flush is held for seconds once the
-// file "slow" is made in the game folder, and "slow.held" appears as the hold begins; each file the
-// program puts in place is named in "renames.txt".
-std::vector<std::string> SlowDiskSettings(const GameFolder& folder, int seconds)
-{
-    const std::string runtime = SanitizerRuntime();
-    return {"LD_PRELOAD=" + (runtime.empty() ? "" : runtime + ":") + VV_SLOW_DISK_PATH,
-            "VV_SLOW_DISK_MARK=" + folder.Path("slow"), "VV_SLOW_DISK_SECONDS=" + std::to_string(seconds),
-            "VV_SLOW_DISK_RENAMES=" + folder.Path("renames.txt")};
-}
-
-// How many times each file of the save folder was put in place, by name.
-std::map<std::string, int> SaveFilesPutInPlace(const GameFolder& folder)
-{
-    std::map<std::string, int> counts;
-    std::ifstream renames(folder.Path("renames.txt"));
-    const std::string save = folder.Path("save/");
-    std::string line;
-    while (std::getline(renames, line)) {
-        if (line.starts_with(save)) {
-            ++counts[line.substr(save.size())];
-        }
-    }
-    return counts;
-}
 
 // A flush that takes longer than the end's bound is a slow disk's: the end waits for the player's
 // files, and the bound counts from when they are written, so nothing is cut and nothing said.
@@ -234,5 +212,136 @@ TEST_P(SecondStart, DuringTheEndWaitsForItAndThenRuns)
 
 INSTANTIATE_TEST_SUITE_P(End, SecondStart, testing::Values("SlowFlush", "StalledSoundServer"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// What holds an end after it began: a slow flush of the player's files, or, once they are written,
+// a sound server that stopped answering.
+enum class Hold { SlowFlush, StalledSoundServer };
+
+struct DisplayLoss {
+    const char* name;
+    bool wayland;  // a Wayland compositor; else an X server
+    int signal;    // the end begins with it; 0: a confirmed quit
+    Hold hold;
+};
+
+void PrintTo(const DisplayLoss& loss, std::ostream* out)
+{
+    *out << loss.name;
+}
+
+class DisplayLostDuringAnEnd : public testing::TestWithParam<DisplayLoss> {};
+
+// The X server or the Wayland compositor goes while an end is held (a logout sends SIGTERM, then
+// takes the display away): the first end's status stands, and the end writes what it writes.
+TEST_P(DisplayLostDuringAnEnd, KeepsTheFirstEndsStatus)
+{
+    const DisplayLoss& loss = GetParam();
+    DisplayToLose display(loss.wayland);
+    if (display.Missing()) {
+        GTEST_SKIP() << display.Problem();
+    }
+    ASSERT_EQ(display.Problem(), "");
+    std::optional<SoundServer> server;
+    if (loss.hold == Hold::StalledSoundServer) {
+        server.emplace();
+        if (server->Missing()) {
+            GTEST_SKIP() << server->Problem();
+        }
+        ASSERT_EQ(server->Problem(), "");
+    }
+    GameFolder folder(CountingGame(kWaitingScript));
+    std::vector<std::string> settings = display.ProgramSettings(folder);
+    const std::vector<std::string> held = server ? server->ClientSettings() : SlowDiskSettings(folder, 8);
+    settings.insert(settings.end(), held.begin(), held.end());
+    if (server) {
+        settings.push_back("SDL_AUDIODRIVER=pulseaudio");
+    }
+    std::string input = WaitThenMark(folder);
+    if (!loss.signal) {
+        input = CloseAnswered(folder) + input + "await file " + folder.Path("go") + "\n0 close\n";
+    }
+    GameProcess run(folder, input, {}, settings);
+    ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << run.ErrorOutput();
+    if (server) {
+        server->Pause();
+    } else {
+        folder.Write("slow", "");
+    }
+    if (loss.signal) {
+        run.Signal(loss.signal);
+    } else {
+        folder.Write("go", "");
+    }
+    if (server) {
+        ASSERT_TRUE(WaitForContent(folder, "save/readed.dat", WaitingGameRecord())) << run.ErrorOutput();
+    } else {
+        ASSERT_TRUE(WaitForContent(folder, "slow.held", "")) << run.ErrorOutput();
+    }
+    display.Lose();
+    EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
+    ExpectWhatAQuitWrites(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    End, DisplayLostDuringAnEnd,
+    testing::Values(DisplayLoss{"XDuringTheQuitsSlowFlush", false, 0, Hold::SlowFlush},
+                    DisplayLoss{"WaylandDuringTheQuitsSlowFlush", true, 0, Hold::SlowFlush},
+                    DisplayLoss{"XDuringTheSignalsSlowFlush", false, SIGTERM, Hold::SlowFlush},
+                    DisplayLoss{"WaylandDuringTheSignalsSlowFlush", true, SIGTERM, Hold::SlowFlush},
+                    DisplayLoss{"XPastTheQuitsFiles", false, 0, Hold::StalledSoundServer},
+                    DisplayLoss{"WaylandPastTheQuitsFiles", true, 0, Hold::StalledSoundServer}),
+    [](const testing::TestParamInfo<DisplayLoss>& info) { return std::string(info.param.name); });
+
+struct Saying {
+    const char* name;
+    bool failedWrite;  // the read-text record cannot be written, which is said; else the end is held
+};
+
+void PrintTo(const Saying& saying, std::ostream* out)
+{
+    *out << saying.name;
+}
+
+class EndWithStandardErrorThatTakesNothing : public testing::TestWithParam<Saying> {};
+
+// Standard error is a full pipe nobody reads: a failed write of the player's files, said there,
+// holds the end no more than the bound's line does, which cuts an end held by a sound server that
+// stopped answering. The game ends with the quit's status, at the bound at the latest.
+TEST_P(EndWithStandardErrorThatTakesNothing, EndsAtTheBoundAtTheLatest)
+{
+    const Saying& saying = GetParam();
+    SoundServer server;
+    if (!saying.failedWrite && server.Missing()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    GameFolder folder(CountingGame(kWaitingScript));
+    std::vector<std::string> settings;
+    if (saying.failedWrite) {
+        std::filesystem::create_directories(folder.Path("save/readed.dat"));
+    } else {
+        ASSERT_EQ(server.Problem(), "");
+        settings = server.ClientSettings();
+        settings.push_back("SDL_AUDIODRIVER=pulseaudio");
+    }
+    FullPipe stalled;
+    ASSERT_EQ(stalled.Problem(), "");
+    GameProcess run(folder, CloseAnswered(folder) + WaitThenMark(folder) + "await file " + folder.Path("go") +
+                                "\n0 close\n",
+                    {}, settings, stalled.Writer());
+    ASSERT_TRUE(WaitForContent(folder, "waiting", ""));
+    if (!saying.failedWrite) {
+        server.Pause();
+    }
+    folder.Write("go", "");
+    EXPECT_EQ(run.Wait(platform::kEndBoundSeconds + 20), 0);
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    if (!saying.failedWrite) {
+        EXPECT_EQ(folder.Read("save/readed.dat"), WaitingGameRecord());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(End, EndWithStandardErrorThatTakesNothing,
+                         testing::Values(Saying{"AFailedWrite", true}, Saying{"TheBoundsLine", false}),
+                         [](const testing::TestParamInfo<Saying>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,16 +5,17 @@
 #include "e2e/counting_game.h"
 #include "e2e/game_process.h"
 #include "e2e/records.h"
+#include "e2e/slow_disk.h"
 #include "e2e/stand_in_scanner.h"
-#include "e2e/virtual_display.h"
+#include "e2e/display_to_lose.h"
 #include "platform/media/test_movie.h"
-#include "wayland_display.h"
+#include "platform/system/end_signals.h"
+#include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <optional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,11 +60,11 @@ class LostDisplay : public ::testing::TestWithParam<Moment> {};
 TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatusAndWhatAQuitWrites)
 {
     const Moment& moment = GetParam();
-    VirtualDisplay display;
+    DisplayToLose display(false);
     if (display.Missing()) {
         GTEST_SKIP() << display.Problem();
     }
-    ASSERT_FALSE(display.Name().empty()) << display.Problem();
+    ASSERT_EQ(display.Problem(), "");
     gamebuilder::Game game =
         CountingGame(moment.movie ? "?$count = 1\n.movie long.ogv click\n" : "?$count = 1\n.wait 100000\n");
     if (moment.movie) {
@@ -77,20 +78,13 @@ TEST_P(LostDisplay, EndsTheGameWithTheWindowSystemsStatusAndWhatAQuitWrites)
     std::vector<std::string> settings = display.ProgramSettings(folder);
     const std::vector<std::string> scanning = scanner.Settings();
     settings.insert(settings.end(), scanning.begin(), scanning.end());
-    // An exit() from the window system's library leaves the program's objects undestroyed: their
-    // memory is no leak under the sanitizers.
-    for (const std::string& setting : SanitizerChildSettings("VeskVosk")) {
-        if (setting.rfind("ASAN_OPTIONS=", 0) == 0) {
-            settings.push_back(setting + ":detect_leaks=0");
-        }
-    }
     // Once the wait or the movie polls, its line has been read.
     GameProcess run(folder, "await poll 1\n0 touch " + folder.Path("shown") + "\n", {}, settings);
     ASSERT_TRUE(WaitForContent(folder, "shown", "")) << run.ErrorOutput();
     // The start has reached the scanner.
     ASSERT_TRUE(WaitUntil([&] { return scanner.Started() > 0; }));
     const bool started = HasRegistry(scanner.CacheFolder());
-    display.End(SIGKILL);
+    display.Lose();
     scanner.Release();
     EXPECT_EQ(run.Wait(), 1) << run.ErrorOutput();
     EXPECT_EQ(run.ErrorOutput().find("terminate called"), std::string::npos) << run.ErrorOutput();
@@ -123,38 +117,19 @@ class LostConnection : public ::testing::TestWithParam<Connection> {};
 TEST_P(LostConnection, EndsTheGameWithStatusOneAndWhatAQuitWrites)
 {
     const Connection& connection = GetParam();
-    std::optional<VirtualDisplay> x;
-    std::optional<WaylandDisplay> compositor;
-    if (connection.wayland) {
-        compositor.emplace();
-        if (compositor->Missing()) {
-            GTEST_SKIP() << compositor->Problem();
-        }
-        ASSERT_EQ(compositor->Problem(), "");
-    } else {
-        x.emplace();
-        if (x->Missing()) {
-            GTEST_SKIP() << x->Problem();
-        }
-        ASSERT_FALSE(x->Name().empty()) << x->Problem();
+    DisplayToLose display(connection.wayland);
+    if (display.Missing()) {
+        GTEST_SKIP() << display.Problem();
     }
+    ASSERT_EQ(display.Problem(), "");
     GameFolder folder(CountingGame("?$count = 1\n.wait 100000\n"));
-    std::vector<std::string> settings = connection.wayland ? compositor->ProgramSettings() : x->ProgramSettings(folder);
+    std::vector<std::string> settings = display.ProgramSettings(folder);
     if (connection.rules) {
         settings.push_back(std::string("QT_LOGGING_RULES=") + connection.rules);
     }
-    for (const std::string& setting : SanitizerChildSettings("VeskVosk")) {
-        if (setting.rfind("ASAN_OPTIONS=", 0) == 0) {
-            settings.push_back(setting + ":detect_leaks=0");
-        }
-    }
     GameProcess run(folder, "await poll 1\n0 touch " + folder.Path("shown") + "\n", {}, settings);
     ASSERT_TRUE(WaitForContent(folder, "shown", "")) << run.ErrorOutput();
-    if (connection.wayland) {
-        compositor->Kill();
-    } else {
-        x->End(SIGKILL);
-    }
+    display.Lose();
     EXPECT_EQ(run.Wait(), 1) << run.ErrorOutput();
     EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
     EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 1}}));
@@ -167,6 +142,55 @@ INSTANTIATE_TEST_SUITE_P(Platforms, LostConnection,
                          ::testing::Values(Connection{"Wayland", true, nullptr},
                                            Connection{"WaylandWithWarningsHidden", true, "*.warning=false"},
                                            Connection{"XWithWarningsHidden", false, "default.warning=false"}),
+                         [](const ::testing::TestParamInfo<Connection>& info) { return std::string(info.param.name); });
+
+class LostDuringASave : public ::testing::TestWithParam<Connection> {};
+
+// The display goes while a quick save is under way, its flush held by a slow disk for longer than
+// the window system is given to have the end begun: the save is finished, then the end writes what
+// a quit writes, and the game ends with status 1, Qt's words on the broken connection said once.
+TEST_P(LostDuringASave, FinishesTheSaveThenWritesWhatAQuitWrites)
+{
+    const Connection& connection = GetParam();
+    DisplayToLose display(connection.wayland);
+    if (display.Missing()) {
+        GTEST_SKIP() << display.Problem();
+    }
+    ASSERT_EQ(display.Problem(), "");
+    // A chapter's title, which a save needs.
+    gamebuilder::Game game = CountingGame(".chapter 第一章\n"  // 0
+                                          "?$count = 1\n"      // 1
+                                          "一つ目の文。\n"      // 2 quick-saved
+                                          "?$count = 2\n");    // 3
+    gamebuilder::AddStandardInterface(game);
+    GameFolder folder(game);
+    std::vector<std::string> settings = display.ProgramSettings(folder);
+    const std::vector<std::string> slow = SlowDiskSettings(folder, platform::kEndSignalGraceSeconds + 3);
+    settings.insert(settings.end(), slow.begin(), slow.end());
+    GameProcess run(folder,
+                    "await poll 2\n0 touch " + folder.Path("waiting") + "\nawait file " + folder.Path("slow") +
+                        "\n+0 key F4\n",
+                    {}, settings);
+    ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << run.ErrorOutput();
+    folder.Write("slow", "");
+    ASSERT_TRUE(WaitForContent(folder, "slow.held", "")) << run.ErrorOutput();
+    display.Lose();
+    EXPECT_EQ(run.Wait(), 1) << run.ErrorOutput();
+    const std::string slot = folder.Read("save/quick1.sav");
+    EXPECT_GT(slot.size(), kSlotSignature.size() + kThumbnailBytes);
+    EXPECT_EQ(slot.substr(0, kSlotSignature.size()), kSlotSignature);
+    EXPECT_EQ(folder.Read("save/global.dat"), Count(1));
+    EXPECT_EQ(folder.Read("save/readed.dat"), kReadSignature + Be32(1) + ReadEntry("_start.txt", {{0, 3}}));
+    EXPECT_EQ(SaveFilesPutInPlace(folder),
+              (std::map<std::string, int>{{"global.dat", 1}, {"quick1.sav", 1}, {"readed.dat", 1}}));
+    const std::string said = run.ErrorOutput();
+    const size_t broke = said.find(display.BrokeWords());
+    EXPECT_NE(broke, std::string::npos) << said;
+    EXPECT_EQ(said.find(display.BrokeWords(), broke + 1), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, LostDuringASave,
+                         ::testing::Values(Connection{"X", false, nullptr}, Connection{"Wayland", true, nullptr}),
                          [](const ::testing::TestParamInfo<Connection>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,11 @@
 const std::string kReadSignature = "ReadData";
 const std::string kGlobalSignature = "BaseData";
 
+// The slot file header: signature, a 260 x 195 thumbnail of three bytes a pixel, the title and
+// the date, each after its length byte; the save tree follows.
+constexpr size_t kThumbnailBytes = 260 * 195 * 3;
+const std::string kSlotSignature = "VeskVosk";
+
 // The line the input script logs for the close question (UTF-8).
 const std::string kQuitQuestionLine =
     "Vesk! Vosk!\t" + std::string(reinterpret_cast<const char*>(u8"終了しますか？")) + "\n";

@@ -86,11 +86,6 @@ std::string StringEntry(const std::string& key, const std::string& value)
     return state_bytes::Text8(key) + static_cast<char>(size >> 8) + static_cast<char>(size & 0xFF) + value;
 }
 
-// The slot file header: signature, a 260 x 195 thumbnail of three bytes a pixel, the title and
-// the date, each after its length byte; the save tree follows.
-constexpr size_t kThumbnailBytes = 260 * 195 * 3;
-const std::string kSlotSignature = "VeskVosk";
-
 // A message, a choice of two, and three more lines of play with a quick save at the second
 // message and a quick load at the third. The load puts the game back at the second message's
 // first line, and the assignment whose arrival showed the third message never runs in the game
