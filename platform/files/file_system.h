@@ -17,7 +17,7 @@ struct stat;
 namespace platform {
 
 // The system's path of an engine path, resolved as above. False when a component cannot be
-// converted; "" resolves to "".
+// converted (errno EILSEQ) or the path holds a NUL (EINVAL); "" resolves to "".
 bool TranslatePath(std::string_view enginePath, std::string& out);
 
 // The engine form of a path of the system's ('\' separators, a leading '\' when absolute), which

@@ -192,6 +192,7 @@ bool TranslatePath(std::string_view enginePath, std::string& out)
     }
     // A NUL would end the system's copy of the path early and name another file.
     if (enginePath.find('\0') != std::string_view::npos) {
+        errno = EINVAL;
         return false;
     }
     bool absolute = IsSeparator(enginePath.front());
@@ -202,6 +203,7 @@ bool TranslatePath(std::string_view enginePath, std::string& out)
     std::string name;
     for (std::string_view part : SplitEnginePath(enginePath)) {
         if (!Cp932ToName(part, name)) {
+            errno = EILSEQ;
             return false;
         }
         std::string folder = out.empty() ? "." : out;

@@ -18,7 +18,11 @@ bool StagedCopy::Stage(std::string_view fromPath, std::string_view toPath)
     Discard();
     std::string from;
     std::string to;
-    if (fromPath.empty() || toPath.empty() || !TranslatePath(fromPath, from) || !TranslatePath(toPath, to)) {
+    if (fromPath.empty() || toPath.empty()) {
+        errno = ENOENT;  // as the system answers for an empty path
+        return false;
+    }
+    if (!TranslatePath(fromPath, from) || !TranslatePath(toPath, to)) {
         return false;
     }
     struct stat source;
@@ -61,7 +65,11 @@ bool StagedCopy::Stage(std::string_view toPath, const void* data, size_t size)
     Discard();
     std::string to;
     struct stat old;
-    if (toPath.empty() || !TranslatePath(toPath, to)) {
+    if (toPath.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!TranslatePath(toPath, to)) {
         return false;
     }
     bool replacing = false;

@@ -2,6 +2,7 @@
 #include "updater/update.h"
 #include "updater/updater_window.h"
 
+#include "foundation/path.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/file_system.h"
 #include "platform/windows/message_loop.h"
@@ -224,6 +225,23 @@ TEST_F(Updater, FileThatCannotBeReplacedIsSaidWithItsReason)
         std::filesystem::remove(folder.Utf8(c.blocked));
         EXPECT_EQ(SortedNames(folder.Utf8("game/data")), std::vector<std::string>{}) << c.blocked;
     }
+}
+
+// An install folder whose name is no name's CP932 form (a character of the user-defined area
+// alone, half of the escape in which a name's bytes travel) cannot be turned into a path of the
+// system: the line says so in the system's words for such bytes, never by a reason left over from
+// an earlier call.
+TEST_F(Updater, InstallFolderThatIsNoPathIsSaidWithItsReason)
+{
+    Open(false);
+    SetInstallFolder(updater, folder.Engine("game\\\xf0\x40"));
+    testing::internal::CaptureStderr();
+    errno = 0;
+    EXPECT_EQ(InstallNewFiles(updater), platform::CommitOutcome::NothingReplaced);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              Said("the new program " + fixture->NewProgram() + " cannot be copied to " +
+                   GetShownPath(updater.targetExecutable) + ", and nothing is updated: " + std::strerror(EILSEQ)));
+    EXPECT_TRUE(IsProgram(folder.ReadUtf8("game/VeskVosk"), "1.00", "old program"));
 }
 
 // Anything but a regular file at the journal's name, the update program's own in the install

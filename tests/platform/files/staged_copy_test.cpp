@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +91,38 @@ TEST_F(StagedCopy, FoldersAndMissingSourcesAreRefused)
     EXPECT_FALSE(copy.Stage(folder.Engine("missing"), folder.Engine("old")));
     EXPECT_FALSE(copy.Stage(folder.Engine("new"), folder.Engine("no-folder\\old")));
     EXPECT_EQ(CountEntries(folder.Utf8()), 3);
+}
+
+// A path that names no file of the system is refused with the system's reason for it, whatever
+// an earlier call left in errno: "" as the system answers it, a name that is no name's CP932 form
+// (a character of the user-defined area alone, half of the escape in which a name's bytes travel)
+// as bytes that are no character, a NUL as no argument a path can be.
+TEST_F(StagedCopy, PathsThatNameNoFileAreRefusedWithTheirReason)
+{
+    struct Case {
+        const char* what;
+        bool bytes;  // given bytes staged, not a copy of from
+        std::string from;
+        std::string to;
+        int error;
+    };
+    const std::string noName = folder.Engine("\xf0\x40");
+    const Case cases[] = {
+        {"no source", false, "", folder.Engine("old"), ENOENT},
+        {"no target", false, folder.Engine("new"), "", ENOENT},
+        {"no target for bytes", true, "", "", ENOENT},
+        {"a source that is no name", false, noName, folder.Engine("old"), EILSEQ},
+        {"a target that is no name", false, folder.Engine("new"), noName, EILSEQ},
+        {"bytes for a target that is no name", true, "", noName, EILSEQ},
+        {"a target with a NUL", false, folder.Engine("new"), folder.Engine(std::string("old\0x", 5)), EINVAL},
+    };
+    for (const Case& c : cases) {
+        platform::StagedCopy copy;
+        errno = 0;
+        EXPECT_FALSE(c.bytes ? copy.Stage(c.to, "x", 1) : copy.Stage(c.from, c.to)) << c.what;
+        EXPECT_EQ(errno, c.error) << c.what;
+    }
+    EXPECT_EQ(CountEntries(folder.Utf8()), 2);
 }
 
 TEST_F(StagedCopy, LinkAtTheTargetIsReplacedNotTheFileItNames)
