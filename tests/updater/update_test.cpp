@@ -410,7 +410,11 @@ TEST_F(Updater, FailedSecondRenameLeavesTheRestForTheNextStartAndSaysSo)
     platform::SetMessageBoxLog(logs.Utf8("boxes.txt"));
     platform::QueueMessageBoxAnswer(platform::kIdOk);
     platform::SetFileStepHookForTest(BlockTheDataFileOnceTheProgramStands);
+    testing::internal::CaptureStderr();
     platform::SendMessage(window, platform::kWmCommand, kUpdateButtonId, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              Said("the update of " + folder.Utf8("game") + " stopped after the new program was put in place: " +
+                   std::strerror(EISDIR) + "; the next start puts the rest in place"));
     platform::SetFileStepHookForTest(nullptr);
     platform::SetMessageBoxLog("");
     // The log is UTF-8.
