@@ -4,8 +4,8 @@
 // device or wait on a sound server (a screenful on a machine without a sound card), however late
 // a question given up goes on asking them; the program tells a failure itself, in one line. Each
 // library that writes them has a switch of its own, set here for the whole run: ALSA's error
-// handler, JACK's error and info functions, and the log levels that OpenAL and PipeWire read
-// from the environment. Standard error itself is never taken away: what the C++ runtime, the C
+// handler, JACK's error and info functions (it says its information on standard output), and the
+// log levels that OpenAL and PipeWire read from the environment. Standard error itself is never taken away: what the C++ runtime, the C
 // library or a sanitizer says as the program fails, Qt's messages and what the programs this one
 // starts say all reach it, at any time.
 namespace platform {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -82,6 +83,15 @@ const std::vector<Library> kLibraries = {
              close(client);
          }
      }},
+    // What JACK's client library says as information, all it logs while the server it talks to is
+    // verbose, goes to standard output through the function it keeps in jack_info_callback. No
+    // JACK server runs here: the line is said through that function, as the library says it.
+    {"JackInformation", "libjack.so.0", {}, false,
+     [](void* library) {
+         if (auto say = Find<void (**)(const char*)>(library, "jack_info_callback")) {
+             (*say)("vv-test information");
+         }
+     }},
     // Its ALSA output alone, which finds no default device.
     {"OpenAL", "libopenal.so.1", {"ALSOFT_DRIVERS=alsa", "ALSA_CONFIG_PATH=/dev/null"}, false,
      [](void* library) {
@@ -133,6 +143,10 @@ private:
         setenv(setting.substr(0, is).c_str(), setting.c_str() + is + 1, 1);
     }
     setenv("PULSE_SERVER", "unix:/nonexistent/vv-test-no-such-server", 1);
+    // What a library writes on standard output is looked at with what it writes on standard error;
+    // what the test program wrote there before goes where it was going.
+    std::fflush(stdout);
+    dup2(STDERR_FILENO, STDOUT_FILENO);
     if (switched) {
         platform::QuietSoundLibrariesFromTheStart();
         platform::QuietSoundLibraries();
