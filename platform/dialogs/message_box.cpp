@@ -103,7 +103,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override
     {
-        // The box sizes itself to its text and buttons as it shows: the caption widens it.
+        // The box sizes itself as it shows to its text and buttons, and to its caption as the
+        // desktop's title-bar font measures it with room for a frame's buttons: where that font
+        // is smaller than the text's, in which the row shows the caption, the row widens it.
         QMessageBox::showEvent(event);
         if (row && row->sizeHint().width() + 2 > width()) {
             setFixedSize(row->sizeHint().width() + 2, height());

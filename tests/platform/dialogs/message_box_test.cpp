@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,12 +99,29 @@ platform::LResult PlainProc(platform::WindowId window, uint32_t message, platfor
     return platform::DefWindowProc(window, message, wparam, lparam);
 }
 
-// What the quit question is on a Wayland compositor, looked at from inside a process of its own
-// that runs on one (the application starts once per process): a dialog of the game's window, not
+// A question as the program asks it: its caption and text (UTF-8), its buttons, and the answer
+// that closing the box gives; and the size of the desktop's title-bar font, by which the box
+// measures its caption as it sizes itself (0: the text's).
+struct Question {
+    const char* name;
+    const char* caption;
+    const char* text;
+    uint32_t type;
+    int32_t closed;
+    int titleBarPoints;
+};
+
+void PrintTo(const Question& question, std::ostream* out)
+{
+    *out << question.name;
+}
+
+// What a question is on a Wayland compositor, looked at from inside a process of its own that
+// runs on one (the application starts once per process): a dialog of the game's window, not
 // framed by Qt, whose frame there offers minimise and maximise on every window and cuts the
 // caption; the caption shows whole instead, and the one button beside the answers closes the box
 // as Escape does. Says on standard error what is wrong, and ends with 1 then.
-int AskOnWayland()
+int AskOnWayland(const Question& question)
 {
     WaylandDisplay compositor;
     if (!compositor.Problem().empty()) {
@@ -117,6 +136,11 @@ int AskOnWayland()
             name.c_str(), equals == std::string::npos ? nullptr : setting.c_str() + equals + 1));
     }
     platform::EnsureApplication();
+    if (question.titleBarPoints > 0) {
+        QFont titleBar = QApplication::font();
+        titleBar.setPointSize(question.titleBarPoints);
+        QApplication::setFont(titleBar, "QMdiSubWindowTitleBar");
+    }
     platform::WindowClass windowClass;
     windowClass.name = "BoxOwner";
     windowClass.proc = PlainProc;
@@ -163,7 +187,8 @@ int AskOnWayland()
         }
     });
     look.start(10);
-    if (platform::MessageBox(owner, Sjis("終了しますか？").c_str(), "Vesk! Vosk!", platform::kMbYesNo) != platform::kIdNo) {
+    if (platform::MessageBox(owner, Sjis(question.text).c_str(), Sjis(question.caption).c_str(), question.type) !=
+        question.closed) {
         faults.push_back("not closed as Escape closes it");
     }
     platform::DestroyWindow(owner);
@@ -174,14 +199,24 @@ int AskOnWayland()
     return faults.empty() ? 0 : 1;
 }
 
-using MessageBoxFresh = FreshProcessTest;
+class MessageBoxOnWayland : public FreshProcessTest, public testing::WithParamInterface<Question> {};
 
-TEST_F(MessageBoxFresh, OnWaylandIsAnUnframedDialogOfItsWindowWithItsWholeCaptionAndAClose)
+TEST_P(MessageBoxOnWayland, IsAnUnframedDialogOfItsWindowWithItsWholeCaptionAndAClose)
 {
     if (XvfbDisplay::FindProgram("weston").empty()) {
         GTEST_SKIP() << "weston is not installed";
     }
-    EXPECT_EXIT(std::exit(AskOnWayland()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(AskOnWayland(GetParam())), ::testing::ExitedWithCode(0), "");
 }
+
+// The quit question; and a caption far wider than the text and the button below it on a desktop
+// whose title bars have a smaller font than its text: the box, sized by the title-bar font, is
+// widened to the caption's row.
+INSTANTIATE_TEST_SUITE_P(
+    MessageBox, MessageBoxOnWayland,
+    testing::Values(Question{"Quit", "Vesk! Vosk!", "終了しますか？", platform::kMbYesNo, platform::kIdNo, 0},
+                    Question{"LongCaptionSmallTitleBarFont", "Vesk! Vosk!のインストール先に更新を行っています",
+                             "完了", platform::kMbOk, platform::kIdOk, 5}),
+    [](const testing::TestParamInfo<Question>& info) { return std::string(info.param.name); });
 
 }  // namespace
