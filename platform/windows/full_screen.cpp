@@ -53,9 +53,11 @@ bool EnterWindowFullScreen(WindowId window, int32_t clientWidth, int32_t clientH
     SetClientMapping(window, mapping);
     widget->setMinimumSize(0, 0);
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The screen the window stands on, which a player with several chose by moving it there.
+    QScreen* screen = widget->screen();
     widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // The geometry too: without a window manager nobody acts on the full-screen request.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (screen) {
         widget->setGeometry(screen->geometry());
     }
     widget->showFullScreen();
@@ -91,8 +93,17 @@ bool IsWindowFullScreen(WindowId window)
 bool PlaceAcrossScreenTop(WindowId window, int32_t height)
 {
     QWidget* widget = GetWindowWidget(window);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!widget || !screen || height <= 0) {
+    if (!widget || height <= 0) {
+        return false;
+    }
+    // The screen of the window the strip serves: its parent's, or its owner's for a window of its
+    // own. On a second screen of another width, the primary's would leave it short or long.
+    QWidget* served = widget->window();
+    if (QWidget* owner = served->parentWidget()) {
+        served = owner->window();
+    }
+    QScreen* screen = served->screen();
+    if (!screen) {
         return false;
     }
     const QRect area = screen->geometry();

@@ -15,15 +15,16 @@ bool GetWorkAreaSize(int32_t& width, int32_t& height);
 // outside the widget, so only a menu bar adds to it.
 void AdjustWindowSize(int32_t& width, int32_t& height, bool hasMenu);
 
-// Covers the screen, frameless and on top, with a client area of the given size.
+// Covers the screen the window stands on, frameless and on top, with a client area of the given
+// size.
 bool EnterWindowFullScreen(WindowId window, int32_t clientWidth, int32_t clientHeight);
 // Back to a framed window of the given outer placement.
 bool LeaveWindowFullScreen(WindowId window, int32_t x, int32_t y, int32_t width, int32_t height);
 bool IsWindowFullScreen(WindowId window);
 
-// Puts a window across the top rows of the screen, the whole screen's width; a child window
-// across the top of its parent as the parent stands in full screen, over the parent's other
-// children.
+// Puts a window across the top rows of its owner's screen, the whole screen's width; a child
+// window across the top of its parent as the parent stands in full screen on its screen, over the
+// parent's other children.
 bool PlaceAcrossScreenTop(WindowId window, int32_t height);
 // Whether a client point of a window lies within the top rows of the window as it stands on the
 // screen: in full screen the screen's top edge, the black border above the picture included.
