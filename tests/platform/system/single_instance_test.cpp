@@ -1,4 +1,5 @@
 #include "platform/system/single_instance.h"
+#include "platform/system/program_end.h"
 #include "platform/windows/app.h"
 #include "platform/windows/window_host.h"
 
@@ -10,9 +11,13 @@
 
 #include <QWidget>
 
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -23,6 +28,13 @@ using namespace platform;
 LResult PlainProc(WindowId window, uint32_t message, WParam wparam, LParam lparam)
 {
     return DefWindowProc(window, message, wparam, lparam);
+}
+
+double MonotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 mode_t ModeOf(const std::string& path)
@@ -110,6 +122,38 @@ TEST(SingleInstance, LaterCopyWaitsForAnEndingOneAndTakesOver)
     });
     EXPECT_EQ(ClaimInstance(id), Claim::Held);
     ending.join();
+    const std::string folder = GetInstanceFolder();
+    unlink((folder + "/" + InstanceName(id, folder) + ".lock").c_str());
+}
+
+// An end that has written the player's files is over within its bound, so a later copy waits for
+// it no longer than that bound and a margin once it sees them written, not for the whole wait a
+// slow disk is given for the files: a copy held past its bound (stopped here, as a process the
+// system cannot end would be) does not keep the player waiting for the later one that long. The
+// ending copy is a process of its own, which stops once its end has begun and written its files.
+TEST(SingleInstance, LaterCopyWaitsForAnEndPastItsFilesNoLongerThanItsBound)
+{
+    const std::string id = "vvtest-written-" + std::to_string(getpid());
+    const pid_t ending = fork();
+    ASSERT_GE(ending, 0);
+    if (ending == 0) {
+        if (ClaimInstance(id) != Claim::Held) {
+            _exit(1);
+        }
+        BeginEnd(EXIT_SUCCESS);
+        raise(SIGSTOP);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(ending, &status, WUNTRACED), ending);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the ending copy did not hold the lock";
+    const double start = MonotonicSeconds();
+    EXPECT_EQ(ClaimInstance(id), Claim::StillEnding);
+    const double waited = MonotonicSeconds() - start;
+    kill(ending, SIGKILL);
+    waitpid(ending, nullptr, 0);
+    EXPECT_GE(waited, kEndBoundSeconds + kEndMarginSeconds);
+    EXPECT_LT(waited, kEndFilesWaitSeconds);
     const std::string folder = GetInstanceFolder();
     unlink((folder + "/" + InstanceName(id, folder) + ".lock").c_str());
 }
