@@ -7,6 +7,7 @@
 #include "e2e/slow_disk.h"
 #include "e2e/virtual_display.h"
 #include "e2e/waiting_game.h"
+#include "platform/system/end_signals.h"
 #include "platform/system/program_end.h"
 #include "sanitizer.h"
 #include "sound_server.h"
@@ -22,12 +23,24 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// How long a slow flush of a global value holds the main thread in the middle of the game.
+constexpr int kHeldWriteSeconds = 3;
+
+// The environment entries of a run through a sound server of the test's own.
+std::vector<std::string> PlayedThrough(const SoundServer& server)
+{
+    std::vector<std::string> settings = server.ClientSettings();
+    settings.push_back("SDL_AUDIODRIVER=pulseaudio");
+    return settings;
+}
 
 // A flush that takes longer than the end's bound is a slow disk's: the end waits for the player's
 // files, and the bound counts from when they are written, so nothing is cut and nothing said.
@@ -117,8 +130,7 @@ TEST_P(SignalDuringAHeldEnd, KeepsTheEndsBoundAndStatus)
         GTEST_SKIP() << display.Problem();
     }
     GameFolder folder(CountingGame(kWaitingScript));
-    std::vector<std::string> settings = server.ClientSettings();
-    settings.push_back("SDL_AUDIODRIVER=pulseaudio");
+    std::vector<std::string> settings = PlayedThrough(server);
     std::string input = WaitThenMark(folder);
     if (end.lostDisplay) {
         ASSERT_FALSE(display.Name().empty()) << display.Problem();
@@ -153,65 +165,166 @@ INSTANTIATE_TEST_SUITE_P(End, SignalDuringAHeldEnd,
                          testing::Values(HeldEnd{"ConfirmedQuit", false, 0}, HeldEnd{"LostDisplay", true, 1}),
                          [](const testing::TestParamInfo<HeldEnd>& info) { return std::string(info.param.name); });
 
-class SecondStart : public testing::TestWithParam<const char*> {};
+// A copy of the game started while the first one ends, its standard error in a file of its own.
+// It touches "second" in the game folder once it waits in the first frame loop of its script, of
+// the kind given (the game's mode number): then it runs as the one copy, and has run its script up
+// to there.
+class SecondCopy {
+public:
+    SecondCopy(const GameFolder& folder, int waitKind) : folder(folder), errors(folder.Path("second-stderr.txt"))
+    {
+        const int errorFd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(errorFd, 0);
+        const std::string await = "await poll " + std::to_string(waitKind) + "\n";
+        process = std::make_unique<GameProcess>(folder, await + await + "0 touch " + folder.Path("second") + "\n",
+                                                std::vector<std::string>{}, std::vector<std::string>{}, errorFd);
+        close(errorFd);
+    }
+
+    // It comes to run as the one copy, while the first one's end is still held when asked, and
+    // says nothing; the first one ends well, and so does this one as a logout ends it, leaving the
+    // game's count at the value given.
+    void ExpectToTakeOverFrom(GameProcess& first, int32_t count, bool whileFirstIsHeld = false)
+    {
+        const bool runs = WaitUntil([&] { return folder.Exists("second") || !process->IsRunning(); }) &&
+                          folder.Exists("second");
+        EXPECT_TRUE(runs) << Told();
+        if (whileFirstIsHeld) {
+            EXPECT_TRUE(first.IsRunning()) << "the second copy waited for the first one's end";
+        }
+        EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
+        process->Signal(SIGTERM);
+        EXPECT_EQ(process->Wait(), 0) << Told();
+        EXPECT_EQ(Told(), "");
+        EXPECT_EQ(folder.Read("save/global.dat"), Count(count));
+    }
+
+private:
+    std::string Told() const
+    {
+        std::ifstream in(errors, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    const GameFolder& folder;
+    const std::string errors;
+    std::unique_ptr<GameProcess> process;
+};
+
+// How the first copy's end begins, and what holds it while the second copy starts.
+struct HeldFirstEnd {
+    const char* name;
+    bool quit;        // the close button and "yes"; else SIGTERM
+    bool slowFlush;   // the end's first flush, of the player's files, is slow; else the sound
+                      // server stops answering once the files are written
+};
+
+void PrintTo(const HeldFirstEnd& end, std::ostream* out)
+{
+    *out << end.name;
+}
+
+class SecondStart : public testing::TestWithParam<HeldFirstEnd> {};
 
 // A copy started while the running one ends, its end held by a slow flush of the player's files or
 // by a sound server that stopped answering after them, waits for that end and then runs as the
 // one copy: it counts on from what the first one wrote, and what it writes stays, as the first one
-// wrote nothing after it took over.
+// wrote nothing after it took over. The end says so from its start, a signal's or a quit's.
 TEST_P(SecondStart, DuringTheEndWaitsForItAndThenRuns)
 {
-    const bool slowFlush = std::string(GetParam()) == "SlowFlush";
+    const HeldFirstEnd& end = GetParam();
     SoundServer server;
-    if (!slowFlush && server.Missing()) {
+    if (!end.slowFlush && server.Missing()) {
         GTEST_SKIP() << server.Problem();
     }
     GameFolder folder(CountingGame("?$count = $count + 1\n"  // 0
                                    ".wait 100000\n"));        // 1
     std::vector<std::string> settings;
-    if (slowFlush) {
+    if (end.slowFlush) {
         settings = SlowDiskSettings(folder, 2);
     } else {
         ASSERT_EQ(server.Problem(), "");
-        settings = server.ClientSettings();
-        settings.push_back("SDL_AUDIODRIVER=pulseaudio");
+        settings = PlayedThrough(server);
     }
-    GameProcess first(folder, WaitThenMark(folder), {}, settings);
+    std::string input = WaitThenMark(folder);
+    if (end.quit) {
+        input = CloseAnswered(folder) + input + "await file " + folder.Path("go") + "\n0 close\n";
+    }
+    GameProcess first(folder, input, {}, settings);
     ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << first.ErrorOutput();
-    if (slowFlush) {
+    if (end.slowFlush) {
         folder.Write("slow", "");
     } else {
         server.Pause();
     }
-    first.Signal(SIGTERM);
-    if (slowFlush) {
+    if (end.quit) {
+        folder.Write("go", "");
+    } else {
+        first.Signal(SIGTERM);
+    }
+    if (end.slowFlush) {
         ASSERT_TRUE(WaitUntil([&] { return folder.Exists("slow.held"); }));
     } else {
         ASSERT_TRUE(WaitForContent(folder, "save/readed.dat", WaitingGameRecord())) << first.ErrorOutput();
     }
-    // The second copy's standard error goes to a file of its own.
-    const std::string secondErrors = folder.Path("second-stderr.txt");
-    const int errorFd = open(secondErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(errorFd, 0);
-    GameProcess second(folder, "await poll 1\nawait poll 1\n0 touch " + folder.Path("second") + "\n", {}, {},
-                       errorFd);
-    close(errorFd);
-    auto told = [&] {
-        std::ifstream in(secondErrors, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    ASSERT_TRUE(WaitUntil([&] { return folder.Exists("second") || !second.IsRunning(); }));
-    EXPECT_TRUE(folder.Exists("second")) << told();
-    EXPECT_EQ(first.Wait(), 0) << first.ErrorOutput();
-    second.Signal(SIGTERM);
-    EXPECT_EQ(second.Wait(), 0) << told();
-    EXPECT_EQ(told(), "");
-    EXPECT_EQ(folder.Read("save/global.dat"), Count(2));
+    SecondCopy(folder, 1).ExpectToTakeOverFrom(first, 2);
     EXPECT_EQ(folder.Read("save/readed.dat"), WaitingGameRecord());
 }
 
-INSTANTIATE_TEST_SUITE_P(End, SecondStart, testing::Values("SlowFlush", "StalledSoundServer"),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(End, SecondStart,
+                         testing::Values(HeldFirstEnd{"SlowFlush", false, true},
+                                         HeldFirstEnd{"StalledSoundServer", false, false},
+                                         HeldFirstEnd{"QuitSlowFlush", true, true}),
+                         [](const testing::TestParamInfo<HeldFirstEnd>& info) { return std::string(info.param.name); });
+
+// A copy started while an end signal waits to be taken up, its main thread held by a slow flush of
+// a global value the script changed: the signal counts as the end's start, so the later copy
+// waits for that end instead of asking the first one to come forward, and then runs as the one
+// copy.
+TEST(End, SecondStartBeforeAnEndSignalIsTakenUpWaitsForTheEnd)
+{
+    GameFolder folder(CountingGame("?$count = $count + 1\n"  // 0
+                                   "最初の文章。\n"           // 1
+                                   "?$count = $count + 1\n"  // 2
+                                   "二つ目の文章。\n"         // 3
+                                   "?$count = $count\n"));    // 4
+    ShowTextAtOnce(folder);
+    // Held for less than the main thread's time to take a signal up.
+    static_assert(kHeldWriteSeconds < platform::kEndSignalGraceSeconds);
+    GameProcess first(folder,
+                      "await poll 2\n0 touch " + folder.Path("waiting") + "\nawait file " + folder.Path("slow") +
+                          "\n0 key Return\n",
+                      {}, SlowDiskSettings(folder, kHeldWriteSeconds));
+    ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << first.ErrorOutput();
+    folder.Write("slow", "");
+    ASSERT_TRUE(WaitUntil([&] { return folder.Exists("slow.held"); }));
+    first.Signal(SIGTERM);
+    SecondCopy(folder, 2).ExpectToTakeOverFrom(first, 3);
+}
+
+// A game whose script ends while the sound server no longer answers: once the player's files are
+// written nothing more is, so a copy started then runs at once, while the first one's end is
+// still held by the server.
+TEST(End, SecondStartAfterTheFilesOfAHeldEndRunsAtOnce)
+{
+    SoundServer server;
+    if (server.Missing()) {
+        GTEST_SKIP() << server.Problem();
+    }
+    ASSERT_EQ(server.Problem(), "");
+    GameFolder folder(CountingGame("?$count = $count + 1\n"  // 0
+                                   "最初の文章。\n"));        // 1
+    ShowTextAtOnce(folder);
+    GameProcess first(folder,
+                      "await poll 2\n0 touch " + folder.Path("waiting") + "\nawait file " + folder.Path("go") +
+                          "\n0 key Return\n",
+                      {}, PlayedThrough(server));
+    ASSERT_TRUE(WaitForContent(folder, "waiting", "")) << first.ErrorOutput();
+    server.Pause();
+    folder.Write("go", "");
+    ASSERT_TRUE(WaitForContent(folder, "save/readed.dat", WaitingGameRecord())) << first.ErrorOutput();
+    SecondCopy(folder, 2).ExpectToTakeOverFrom(first, 2, true);
+}
 
 // What holds an end after it began: a slow flush of the player's files, or, once they are written,
 // a sound server that stopped answering.
