@@ -137,6 +137,9 @@ TEST(SingleInstance, LaterCopyWaitsForAnEndPastItsFilesNoLongerThanItsBound)
     const pid_t ending = fork();
     ASSERT_GE(ending, 0);
     if (ending == 0) {
+        // A group of its own, tied to the test's: the system hangs up a stopped process whose
+        // group loses its last tie outside, which the test's own group may do meanwhile.
+        setpgid(0, 0);
         if (ClaimInstance(id) != Claim::Held) {
             _exit(1);
         }
