@@ -3,9 +3,9 @@
 #include "platform/dialogs/button_texts.h"
 #include "platform/text/qt_convert.h"
 #include "platform/windows/app.h"
+#include "platform/windows/display_connection.h"
 #include "platform/windows/window_host.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -92,7 +92,7 @@ public:
     Box(const QString& caption, const QString& text, QWidget* owner)
         : QMessageBox(QMessageBox::NoIcon, caption, text, QMessageBox::NoButton, owner)
     {
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        if (!IsOnWayland()) {
             return;
         }
         setWindowFlag(Qt::FramelessWindowHint);

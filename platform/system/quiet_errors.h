@@ -5,9 +5,9 @@
 // a question given up goes on asking them; the program tells a failure itself, in one line. Each
 // library that writes them has a switch of its own, set here for the whole run: ALSA's error
 // handler, JACK's error and info functions (it says its information on standard output), and the
-// log levels that OpenAL and PipeWire read from the environment. Standard error itself is never taken away: what the C++ runtime, the C
-// library or a sanitizer says as the program fails, Qt's messages and what the programs this one
-// starts say all reach it, at any time.
+// log levels that OpenAL and PipeWire read from the environment. Standard error itself is never
+// taken away: what the C++ runtime, the C library or a sanitizer says as the program fails, Qt's
+// messages and what the programs this one starts say all reach it, at any time.
 namespace platform {
 
 // The switches a library reads from the environment as it starts, each unless the player set it,
