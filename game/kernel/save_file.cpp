@@ -26,9 +26,22 @@ std::string ProductId()
     return section.GetString("ProductID", cSystem::Instance().GetProductID());
 }
 
+// Whether two engine paths name the same place, however they are spelled.
+bool SamePlace(const std::string& a, const std::string& b)
+{
+    std::string nativeA;
+    std::string nativeB;
+    return platform::AbsoluteNativePath(a, nativeA) && platform::AbsoluteNativePath(b, nativeB) && nativeA == nativeB;
+}
+
+// Only the game's own save folder is made when missing, with the folders above it (a user data
+// folder not made yet): a file anywhere else, an export, goes only into a folder that stands, so a
+// place that went away (a temporary folder, a drive taken out) is never made anew.
 bool MakeFolderOf(const std::string& path)
 {
-    return DirectoryExists(GetDirectoryPart(path)) || MakeFileDirectory(path);
+    const std::string folder = GetDirectoryPart(path);
+    return DirectoryExists(folder) ||
+           (SamePlace(folder, GetDirectoryPart(GetSaveFilePath(""))) && MakeFileDirectory(path));
 }
 
 // A folder, a pipe or a socket at one of the places can neither move down nor be replaced: found

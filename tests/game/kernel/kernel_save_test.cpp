@@ -240,6 +240,27 @@ TEST_F(KernelSave, AFailedWriteIsReportedAndLeavesNoFlash)
     EXPECT_EQ(cScreen::Instance().GetPixels()[0], 0);
 }
 
+// The game's own save folder is made when it is missing; a file anywhere else (an export) is
+// written only into a folder that stands: one that is missing fails as a save that cannot be
+// written does, said in its one line, and no folder is made for it.
+TEST_F(KernelSave, OnlyTheSaveFolderIsMadeWhenMissing)
+{
+    StartAndStep(2);
+    ASSERT_FALSE(std::filesystem::exists(folder.Utf8("save")));
+    cScreen::Instance().Clear();
+    std::string said = SaidWhile([&] { EXPECT_FALSE(kernel->SaveToFile(folder.Engine("gone\\deeper\\x.sav").c_str())); });
+    EXPECT_EQ(said, UnwrittenLine("the slot save", folder.Utf8("gone/deeper/x.sav")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Utf8("gone")));
+    EXPECT_EQ(cScreen::Instance().GetPixels()[0], 0) << "a flash for a save that did not happen";
+
+    said = SaidWhile([&] { EXPECT_TRUE(kernel->Save(3)); });
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(Exists("save003.sav"));
+    std::filesystem::remove_all(folder.Utf8("save"));
+    EXPECT_TRUE(kernel->Save(-1)) << "a quick save makes it as well";
+    EXPECT_TRUE(Exists("quick1.sav"));
+}
+
 TEST_F(KernelSave, FourQuickSavesLeaveTheThreeNewest)
 {
     StartAndStep(2);
