@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -148,14 +149,77 @@ std::string EntryValue(const std::string& line, std::string_view key)
     return line.substr(at);
 }
 
-// The program of an Exec= line: its first word, quoted or not.
-std::string ExecProgram(const std::string& exec)
+// How the bytes of a desktop entry's value are read. The format escapes a backslash as "\\" and
+// a space, a line feed, a tab and a carriage return as "\s", "\n", "\t" and "\r" in every string
+// value, and Exec= quotes an argument and escapes '"', '`', '$' and '\' inside the quotes on top
+// of that. Entries written for games unpacked from Japanese archives carry their Shift-JIS bytes
+// as they are, so the second byte of ソ or 表, the backslash's 0x5C, stands alone: read by the
+// format, it would eat the byte after it.
+enum class Reading {
+    kFormat,    // every backslash escapes, as the format says
+    kShiftJis,  // the same, except the byte after a Shift-JIS lead byte: that character's own
+    kRaw,       // no escapes: the bytes as they stand
+};
+constexpr Reading kReadings[] = {Reading::kFormat, Reading::kShiftJis, Reading::kRaw};
+
+// Whether text[at] is a lead byte whose trail the reading keeps as its own.
+bool KeepsPair(std::string_view text, size_t at, Reading reading)
 {
-    if (!exec.empty() && exec.front() == '"') {
-        size_t close = exec.find('"', 1);
-        return close == std::string::npos ? std::string() : exec.substr(1, close - 1);
+    return reading == Reading::kShiftJis && IsCp932Lead(static_cast<uint8_t>(text[at])) && at + 1 < text.size();
+}
+
+// A string value as the reading takes it. An escape the format does not know stays as written.
+std::string StringValue(std::string_view value, Reading reading)
+{
+    if (reading == Reading::kRaw) {
+        return std::string(value);
     }
-    return exec.substr(0, exec.find(' '));
+    static constexpr std::string_view kEscaped = "sntr\\";
+    static constexpr std::string_view kMeant = " \n\t\r\\";
+    std::string text;
+    for (size_t at = 0; at < value.size(); ++at) {
+        const size_t escape = value[at] == '\\' && at + 1 < value.size() ? kEscaped.find(value[at + 1]) : std::string_view::npos;
+        if (KeepsPair(value, at, reading)) {
+            text += value.substr(at++, 2);
+        } else if (escape != std::string_view::npos) {
+            text += kMeant[escape];
+            ++at;
+        } else {
+            text += value[at];
+        }
+    }
+    return text;
+}
+
+// The program of an Exec= value (a string value already read): its first word, quoted or not,
+// with the quoting's own escapes and "%%" read as a percent sign. "" for a quote never closed.
+std::string ExecProgram(std::string_view exec, Reading reading)
+{
+    std::string word;
+    if (exec.empty() || exec.front() != '"') {
+        word = exec.substr(0, exec.find_first_of(" \t"));
+    } else {
+        size_t at = 1;
+        for (; at < exec.size() && exec[at] != '"'; ++at) {
+            if (KeepsPair(exec, at, reading)) {
+                word += exec.substr(at++, 2);
+            } else if (reading != Reading::kRaw && exec[at] == '\\' && at + 1 < exec.size() &&
+                       std::strchr("\"`$\\", exec[at + 1])) {
+                word += exec[++at];
+            } else {
+                word += exec[at];
+            }
+        }
+        if (at >= exec.size()) {
+            return {};
+        }
+    }
+    std::string program;
+    for (size_t at = 0; at < word.size(); ++at) {
+        program += word[at];
+        at += word.compare(at, 2, "%%") == 0 ? 1 : 0;
+    }
+    return program;
 }
 
 // The text of a desktop entry file, through the opener of regular files: anything else found at
@@ -198,14 +262,46 @@ std::string EntryFolder(const std::filesystem::path& file)
             exec = EntryValue(line, "Exec");
         }
     }
-    if (!path.empty() && path.front() == '/') {
-        return path;
+    // The folders the entry may mean, one for each reading of its bytes: its Path=, else the
+    // folder of its Exec= program when that is absolute; and the names its program may have.
+    std::vector<std::string> folders;
+    std::vector<std::string> programs;
+    for (Reading reading : kReadings) {
+        const std::string folder = StringValue(path, reading);
+        if (!folder.empty() && folder.front() == '/') {
+            folders.push_back(folder);
+        }
+        programs.push_back(ExecProgram(StringValue(exec, reading), reading));
     }
-    const std::string program = ExecProgram(exec);
-    if (!program.empty() && program.front() == '/') {
-        return std::filesystem::path(program).parent_path().string();
+    if (folders.empty()) {
+        for (const std::string& program : programs) {
+            if (!program.empty() && program.front() == '/') {
+                folders.push_back(std::filesystem::path(program).parent_path().string());
+            }
+        }
     }
-    return {};
+    // Where the readings differ, the bytes were written one way, not both: the reading that names
+    // a folder holding the entry's program is the one meant, else one that names a folder at all,
+    // else the format's own.
+    const auto holdsProgram = [&](const std::string& folder) {
+        return std::any_of(programs.begin(), programs.end(), [&](const std::string& program) {
+            const std::filesystem::path name = std::filesystem::path(program).filename();
+            std::error_code error;
+            return !name.empty() && std::filesystem::exists(std::filesystem::path(folder) / name, error);
+        });
+    };
+    for (const std::string& folder : folders) {
+        if (holdsProgram(folder)) {
+            return folder;
+        }
+    }
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) {
+            return folder;
+        }
+    }
+    return folders.empty() ? std::string() : folders.front();
 }
 
 }  // namespace

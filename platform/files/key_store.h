@@ -32,7 +32,10 @@ bool EnumValueName(KeyHandle key, uint32_t index, std::string& name);
 
 // The folders desktop entries start their programs in (the system's bytes), in the order found: the files
 // of each folder in byte order of their names; each entry's Path=, else the folder of its
-// Exec= program when that is an absolute path. Each folder once.
+// Exec= program when that is an absolute path. Each folder once. Values are read with the
+// format's escapes, and as their bytes stand where a Shift-JIS character's second byte is the
+// backslash's; where the readings differ, the one naming a folder that holds the entry's program
+// is taken, else one naming a folder, else the format's.
 std::vector<std::string> ListInstallerFolders(const std::vector<std::string>& applicationFolders);
 // GetUserDataHome()/applications, then each folder of
 // $XDG_DATA_DIRS (or /usr/local/share:/usr/share) with /applications.

@@ -200,9 +200,9 @@ TEST_F(Fixpak, FindsTheGameThroughTheFolderDialog)
 // own bytes, and "更新" replaces its files there.
 class FixpakShiftJisFolder : public Fixpak, public testing::WithParamInterface<ShiftJisName> {
 protected:
-    void UpdateFoundBy(const std::string& finding)
+    void UpdateFoundBy(const std::string& finding, const std::string& install = Install())
     {
-        UpdateFixture game(root, Install(), "update", true);
+        UpdateFixture game(root, install, "update", true);
         const std::string report = "50 text " + std::string(kReportId) + " " + root.Utf8("report.txt") + "\n";
         ASSERT_EQ(Run(finding + report + UpdateScript()), 0);
         EXPECT_EQ(TargetLine(), "\tTarget : " + game.InstalledProgram());
@@ -219,6 +219,20 @@ TEST_P(FixpakShiftJisFolder, IsFoundThroughItsDesktopEntryAndUpdated)
 {
     WriteDesktopEntry("a.desktop", root.Utf8(Install()));
     UpdateFoundBy("");
+}
+
+// The entry written as the desktop entry format escapes its values: each backslash byte, the
+// second byte of ソ or 表 among them, as "\\", and a space as "\s". A dialog's cancel stands
+// ready for a run that would not find it.
+TEST_P(FixpakShiftJisFolder, IsFoundThroughItsEscapedDesktopEntryAndUpdated)
+{
+    const std::string install = std::string("some where/") + GetParam().bytes;
+    std::string escaped;
+    for (char c : root.Utf8(install)) {
+        escaped += c == '\\' ? "\\\\" : c == ' ' ? "\\s" : std::string(1, c);
+    }
+    WriteDesktopEntry("a.desktop", escaped);
+    UpdateFoundBy("folder cancel\n", install);
 }
 
 TEST_P(FixpakShiftJisFolder, IsChosenInTheFolderDialogAndUpdated)

@@ -47,6 +47,71 @@ TEST(KeyStore, InstallerFoldersComeFromDesktopEntriesInOrder)
     EXPECT_EQ(ListInstallerFolders(applications), expected);
 }
 
+// Values are read as the desktop entry format writes them: "\\" a backslash, "\s" a space, with
+// Exec= quoting and escaping on top; and as entries for games unpacked from Japanese archives are
+// written today, with the second byte of ソ or 表 (the backslash's) standing alone. Where the two
+// readings differ, the folder that holds the entry's program is the one meant.
+TEST(KeyStore, DesktopEntryValuesAreReadWithTheirEscapesAndAsTheirShiftJisBytesStand)
+{
+    TempFolder root;
+    const std::string so = "\x83\x5C\x83\x74\x83\x67";  // ソフト: a 0x5C second
+    const std::string hyou = "g_\x95\x5C";              // 表 last: the name ends in 0x5C
+    const std::string hyouS = "\x95\x5C" "s";           // 表s: read by the format, 0x95 and a space
+    const std::string folders[] = {so, hyou, "a b", "a\\b", hyouS, "あ b"};
+    for (const std::string& name : folders) {
+        fs::create_directories(root.Utf8("games/" + name));
+        root.WriteUtf8("games/" + name + "/VeskVosk", "");
+    }
+    // 0x95 and a space: a folder without the program, which 表s read by the format names.
+    fs::create_directories(root.Utf8("games/\x95 "));
+    const std::string games = root.Utf8("games");
+
+    // The bytes of a name with every backslash written as the format escapes it, once per layer.
+    const auto escaped = [](const std::string& name, int layers) {
+        std::string text = name;
+        for (int layer = 0; layer < layers; ++layer) {
+            std::string next;
+            for (char c : text) {
+                next += c == '\\' ? std::string("\\\\") : std::string(1, c);
+            }
+            text = next;
+        }
+        return text;
+    };
+    struct Case {
+        std::string what;
+        std::string lines;
+        std::string folder;  // "" for none
+    };
+    const Case cases[] = {
+        {"ソ raw", "Path=" + games + "/" + so, games + "/" + so},
+        {"ソ escaped", "Path=" + games + "/" + escaped(so, 1), games + "/" + so},
+        {"表 last, raw", "Path=" + games + "/" + hyou, games + "/" + hyou},
+        {"表 last, escaped", "Path=" + games + "/" + escaped(hyou, 1), games + "/" + hyou},
+        {"a space escaped", "Path=" + games + "/a\\sb", games + "/a b"},
+        {"a space raw", "Path=" + games + "/a b", games + "/a b"},
+        {"a backslash of its own", "Path=" + games + "/a\\\\b", games + "/a\\b"},
+        {"表s raw: the folder holding the program", "Path=" + games + "/" + hyouS + "\nExec=./VeskVosk",
+         games + "/" + hyouS},
+        {"表s escaped", "Path=" + games + "/" + escaped(hyouS, 1) + "\nExec=VeskVosk", games + "/" + hyouS},
+        {"あ and an escaped space: no Shift-JIS reading", "Path=" + games + "/あ\\sb", games + "/あ b"},
+        {"nothing there: the format's reading", "Path=/nowhere/a\\sb", "/nowhere/a b"},
+        {"Exec= quoted, ソ escaped in both layers", "Exec=\"" + games + "/" + escaped(so, 2) + "/VeskVosk\" %f",
+         games + "/" + so},
+        {"Exec= quoted, ソ raw", "Exec=\"" + games + "/" + so + "/VeskVosk\"", games + "/" + so},
+        {"Exec= quoted, 表 last raw", "Exec=\"" + games + "/" + hyou + "/VeskVosk\" %u", games + "/" + hyou},
+        {"Exec= quoted, an escaped space", "Exec=\"" + games + "/a\\sb/VeskVosk\"", games + "/a b"},
+        {"Exec= quoted, a backslash of its own", "Exec=\"" + games + "/a\\\\\\\\b/VeskVosk\"", games + "/a\\b"},
+        {"Exec= quote never closed", "Exec=\"" + games + "/a b/VeskVosk", ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder entries;
+        WriteEntry(entries.Utf8("applications/game.desktop"), "[Desktop Entry]\nName=Game\n" + c.lines + "\n");
+        const std::vector<std::string> found = ListInstallerFolders({entries.Utf8("applications")});
+        EXPECT_EQ(found, c.folder.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.folder}) << c.what;
+    }
+}
+
 // What the swap below puts in place of an entry: rename's source and target.
 std::string gIncoming;
 std::string gEntry;
