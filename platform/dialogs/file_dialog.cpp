@@ -79,6 +79,22 @@ bool TakeTyped(const OpenFileName& record, bool saving, const std::string& typed
     return true;
 }
 
+// Qt's own dialog, which takes a typed path from the real folder of the folder it shows.
+class FileDialog final : public QFileDialog {
+public:
+    FileDialog(QWidget* parent, ReadableFolders& readable) : QFileDialog(parent), readable(readable) {}
+
+    void accept() override
+    {
+        if (readable.Accepts(*this)) {
+            QFileDialog::accept();
+        }
+    }
+
+private:
+    ReadableFolders& readable;
+};
+
 bool RunFileDialog(OpenFileName& record, bool saving)
 {
     auto& answers = Answers();
@@ -89,7 +105,7 @@ bool RunFileDialog(OpenFileName& record, bool saving)
     }
     EnsureApplication();
     ReadableFolders readable;
-    QFileDialog dialog(GetWindowWidget(record.owner));
+    FileDialog dialog(GetWindowWidget(record.owner), readable);
     // Qt's own dialog, the same on every desktop, which tests can look into.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     UseJapaneseFileList(dialog);
@@ -121,7 +137,8 @@ bool RunFileDialog(OpenFileName& record, bool saving)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
-    return ToEnginePath(readable.Native(dialog.selectedFiles().first()), record.file);
+    const std::string chosen = readable.Chosen(dialog.selectedFiles().first());
+    return !chosen.empty() && ToEnginePath(chosen, record.file);
 }
 
 }  // namespace

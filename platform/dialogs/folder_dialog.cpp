@@ -70,7 +70,7 @@ public:
     {
         QStringList files = selectedFiles();
         std::string folder;
-        if (files.isEmpty() || !ToEnginePath(readable.Native(files.first()), folder)) {
+        if (files.isEmpty() || !ToEnginePath(readable.Chosen(files.first()), folder)) {
             return {};
         }
         return folder;
@@ -86,7 +86,7 @@ public:
     void accept() override
     {
         // Return in the name field accepts without the button.
-        if (Takes(acceptable, Candidate())) {
+        if (readable.Accepts(*this) && Takes(acceptable, Candidate())) {
             QFileDialog::accept();
         }
     }

@@ -2,10 +2,22 @@
 
 #include "platform/files/file_system.h"
 #include "platform/text/codepage.h"
+#include "platform/text/qt_convert.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QToolButton>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -13,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 
 namespace platform {
@@ -49,6 +62,68 @@ std::string ReadableName(std::string_view name)
         return "folder";
     }
     return utf8;
+}
+
+// Whether path is folder or lies below it.
+bool IsWithin(std::string_view path, std::string_view folder)
+{
+    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The folder that holds an absolute path; "" for the root.
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (path == "/" || slash == std::string::npos) {
+        return {};
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+PathKind KindOf(const std::string& native)
+{
+    std::string engine;
+    return ToEnginePath(native, engine) ? GetPathKind(engine) : PathKind::Missing;
+}
+
+// The role under which the lists of places of Qt's dialogs (the side bar, the address bar) keep
+// each entry's place.
+constexpr int kPlaceRole = Qt::UserRole + 1;
+
+// Hands the events of the objects it watches to a handler, whose true takes the event.
+class EventHook final : public QObject {
+public:
+    EventHook(QObject* parent, std::function<bool(QObject*, QEvent*)> handler)
+        : QObject(parent), handler(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return handler(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> handler;
+};
+
+// Qt writes the path of each place into its list of places (the address bar's whole, the side
+// bar's tip) and writes it again whenever the file system model changes: each time, and at once,
+// it is written over with the real path's reading.
+void ReadAsReal(QAbstractItemModel& places, int role, const std::function<QString(const QString&)>& readable)
+{
+    const auto rewrite = [&places, role, readable](const QModelIndex& first, const QModelIndex& last) {
+        for (int row = first.row(); row <= last.row(); ++row) {
+            const QModelIndex entry = places.index(row, 0);
+            const QUrl place = entry.data(kPlaceRole).toUrl();
+            const QString text = place.isLocalFile() ? readable(place.toLocalFile()) : QString();
+            if (!text.isEmpty() && entry.data(role).toString() != text) {
+                places.setData(entry, text, role);
+            }
+        }
+    };
+    QObject::connect(&places, &QAbstractItemModel::dataChanged, &places, rewrite);
+    if (places.rowCount() > 0) {
+        rewrite(places.index(0, 0), places.index(places.rowCount() - 1, 0));
+    }
 }
 
 }  // namespace
@@ -92,14 +167,92 @@ std::string ReadableFolders::Native(const QString& path) const
     return bytes;
 }
 
+std::string ReadableFolders::Chosen(const QString& path) const
+{
+    std::string engine;
+    std::string native;
+    if (path.isEmpty() || !ToEnginePath(Native(path), engine) || !AbsoluteNativePath(engine, native) ||
+        IsPrivate(native)) {
+        return {};
+    }
+    return native;
+}
+
 void ReadableFolders::Attach(QFileDialog& dialog)
 {
     ownPlaces = dialog.sidebarUrls();
-    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
-        QObject::connect(model, &QFileSystemModel::rootPathChanged, &dialog,
-                         [this, &dialog](const QString& shown) { ListHiddenFolders(dialog, shown); });
+    if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+        QObject::connect(files, &QFileSystemModel::rootPathChanged, &dialog,
+                         [this, &dialog](const QString& shown) { FolderShown(dialog, shown); });
     }
-    ListHiddenFolders(dialog, dialog.directory().absolutePath());
+    // Qt goes up by the text of the path shown, which from a link is the private folder.
+    const auto up = [this, &dialog] { GoUp(dialog); };
+    if (auto* button = dialog.findChild<QToolButton*>(QStringLiteral("toParentButton"))) {
+        QObject::disconnect(button, nullptr, &dialog, nullptr);
+        QObject::connect(button, &QToolButton::clicked, &dialog, up);
+    }
+    if (auto* action = dialog.findChild<QAction*>(QStringLiteral("qt_goto_parent_action"))) {
+        QObject::disconnect(action, nullptr, &dialog, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, up);
+        // Alt+Up as well, the key of the system's own file dialogs.
+        action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::ALT | Qt::Key_Up)});
+    }
+    auto* hook = new EventHook(&dialog, [this, &dialog](QObject* watched, QEvent* event) {
+        return Intercepts(dialog, watched, event);
+    });
+    for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView"), QStringLiteral("lookInCombo")}) {
+        if (auto* widget = dialog.findChild<QWidget*>(name)) {
+            widget->installEventFilter(hook);
+        }
+    }
+    const auto readable = [this](const QString& shown) { return Readable(shown); };
+    if (auto* addressBar = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+        ReadAsReal(*addressBar->model(), Qt::DisplayRole, readable);
+    }
+    if (auto* sideBar = dialog.findChild<QListView*>(QStringLiteral("sidebar"))) {
+        ReadAsReal(*sideBar->model(), Qt::ToolTipRole, readable);
+    }
+    FolderShown(dialog, dialog.directory().absolutePath());
+}
+
+bool ReadableFolders::Accepts(QFileDialog& dialog)
+{
+    auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = nameField ? nameField->text() : QString();
+    const std::string folder = Native(dialog.directory().absolutePath());
+    if (typed == QStringLiteral("..")) {
+        GoUp(dialog);
+        const QSignalBlocker quiet(nameField);
+        nameField->selectAll();
+        return false;
+    }
+    if (!typed.contains(u'/')) {
+        return !IsPrivate(folder);
+    }
+    // From the real folder, ".." by name; a name the system holds in Shift-JIS bytes is found by
+    // its reading.
+    const std::string path = typed.startsWith(u'/') ? Native(typed) : folder + "/" + QFile::encodeName(typed).toStdString();
+    std::string engine;
+    std::string native;
+    if (!ToEnginePath(path, engine) || !AbsoluteNativePath(engine, native)) {
+        return true;
+    }
+    if (IsPrivate(native)) {
+        return false;
+    }
+    if (KindOf(native) == PathKind::Directory) {
+        GoTo(dialog, native);
+        nameField->clear();
+        return dialog.fileMode() == QFileDialog::Directory;
+    }
+    const std::string parent = ParentOf(native);
+    if (KindOf(parent) == PathKind::Directory) {
+        GoTo(dialog, parent);
+        nameField->setText(typed.section(u'/', -1));
+    }
+    // Elsewhere the name stays as typed, in a folder that is not there, where no file can be
+    // written or read.
+    return true;
 }
 
 std::string ReadableFolders::LinkTo(const std::string& nativeFolder)
@@ -110,10 +263,10 @@ std::string ReadableFolders::LinkTo(const std::string& nativeFolder)
         }
     }
     if (privateFolder.empty()) {
-        // Under a temporary folder whose own name the dialog can show.
+        // Under a temporary folder whose own name the dialog can show, hidden from its lists.
         const char* temporary = std::getenv("TMPDIR");
         std::string base = temporary && temporary[0] == '/' && IsUtf8(temporary) ? temporary : "/tmp";
-        std::string pattern = base + "/VeskVosk-folders-XXXXXX";
+        std::string pattern = base + "/.VeskVosk-folders-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             return {};
         }
@@ -133,10 +286,78 @@ std::string ReadableFolders::LinkTo(const std::string& nativeFolder)
     return link;
 }
 
-void ReadableFolders::ListHiddenFolders(QFileDialog& dialog, const QString& shownFolder)
+bool ReadableFolders::IsPrivate(const std::string& native) const
+{
+    if (privateFolder.empty() || !IsWithin(native, privateFolder)) {
+        return false;
+    }
+    return std::none_of(links.begin(), links.end(), [&](const auto& entry) { return IsWithin(native, entry.second); });
+}
+
+std::string ReadableFolders::PlaceBehind(const std::string& native) const
+{
+    // A link's folder in the private folder stands where the link's own folder does: its parent.
+    for (const auto& [folder, link] : links) {
+        if (native == ParentOf(link)) {
+            return ParentOf(folder).empty() ? "/" : ParentOf(folder);
+        }
+    }
+    return ParentOf(privateFolder);
+}
+
+QString ReadableFolders::Readable(const QString& shown) const
+{
+    return QtFromCp932(ShownName(Native(shown)));
+}
+
+void ReadableFolders::GoTo(QFileDialog& dialog, const std::string& nativeFolder)
+{
+    const QString shown = Shown(nativeFolder);
+    dialog.setDirectory(shown);
+    emit dialog.directoryEntered(shown);
+}
+
+void ReadableFolders::GoUp(QFileDialog& dialog)
+{
+    const std::string parent = ParentOf(Native(dialog.directory().absolutePath()));
+    if (!parent.empty()) {
+        GoTo(dialog, parent);
+    } else if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+        // Above the root, Qt's list of drives.
+        dialog.setDirectory(files->myComputer().toString());
+        emit dialog.directoryEntered(files->myComputer().toString());
+    }
+}
+
+void ReadableFolders::FolderShown(QFileDialog& dialog, const QString& shown)
+{
+    const std::string native = QFile::encodeName(shown).toStdString();
+    if (IsPrivate(native)) {
+        GoTo(dialog, PlaceBehind(native));
+        return;
+    }
+    QStringList history = dialog.history();
+    if (history.removeIf([this](const QString& place) { return IsPrivate(QFile::encodeName(place).toStdString()); }) > 0) {
+        dialog.setHistory(history);
+    }
+    ListPlaces(dialog, shown);
+}
+
+void ReadableFolders::ListPlaces(QFileDialog& dialog, const QString& shown)
 {
     QList<QUrl> places = ownPlaces;
-    const std::string folder = Native(shownFolder);
+    const std::string folder = Native(shown);
+    // The folders on the way to the one shown, and that one, whose names are not UTF-8: the one
+    // entered from the side bar stays there.
+    const std::vector<std::string_view> parts = Components(folder);
+    for (size_t count = 1; count <= parts.size(); ++count) {
+        if (!IsUtf8(parts[count - 1])) {
+            const std::string link = LinkTo(Joined(parts, 0, count));
+            if (!link.empty()) {
+                places.append(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(link))));
+            }
+        }
+    }
     if (DIR* dir = opendir(folder.c_str())) {
         std::vector<std::string> hidden;
         while (dirent* entry = readdir(dir)) {
@@ -154,7 +375,96 @@ void ReadableFolders::ListHiddenFolders(QFileDialog& dialog, const QString& show
             }
         }
     }
-    dialog.setSidebarUrls(places);
+    auto* sideBar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!sideBar || !sideBar->selectionModel()) {
+        dialog.setSidebarUrls(places);
+        return;
+    }
+    // The side bar goes to the place of its current entry whenever that changes, the entry
+    // removed by a new list too (to a neighbour, or to no place at all): while its entries change
+    // here, the dialog is already where it is to be.
+    QItemSelectionModel* selection = sideBar->selectionModel();
+    QObject::disconnect(selection, SIGNAL(currentChanged(QModelIndex, QModelIndex)), sideBar,
+                        SLOT(clicked(QModelIndex)));
+    if (dialog.sidebarUrls() != places) {
+        dialog.setSidebarUrls(places);
+    }
+    const QUrl here = QUrl::fromLocalFile(shown);
+    QModelIndex entry;
+    for (int row = 0; row < sideBar->model()->rowCount() && !entry.isValid(); ++row) {
+        const QModelIndex candidate = sideBar->model()->index(row, 0);
+        entry = candidate.data(kPlaceRole).toUrl() == here ? candidate : QModelIndex();
+    }
+    // Highlighted as Qt highlights the place it goes to: selected, none current.
+    selection->clear();
+    selection->select(entry, QItemSelectionModel::Select);
+    QObject::connect(selection, SIGNAL(currentChanged(QModelIndex, QModelIndex)), sideBar, SLOT(clicked(QModelIndex)));
+}
+
+void ReadableFolders::ShowParents(QFileDialog& dialog, QComboBox& addressBar)
+{
+    auto* places = qobject_cast<QStandardItemModel*>(addressBar.model());
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!places || !files) {
+        return;
+    }
+    // As Qt lists them: the folder shown and each folder above it, the list of drives, then the
+    // places visited, the last first.
+    places->removeRows(0, places->rowCount());
+    const auto add = [places](const QVariant& place) {
+        const int row = places->rowCount();
+        places->insertRow(row);
+        places->setData(places->index(row, 0), place);
+        return places->index(row, 0);
+    };
+    for (std::string folder = Native(dialog.directory().absolutePath()); !folder.empty(); folder = ParentOf(folder)) {
+        add(QUrl::fromLocalFile(Shown(folder)));
+    }
+    const QModelIndex drives = add(QUrl(QStringLiteral("file:")));
+    places->setData(drives, files->myComputer(), Qt::DisplayRole);
+    places->setData(drives, files->myComputer(Qt::DecorationRole), Qt::DecorationRole);
+    QList<QUrl> visited;
+    for (const QString& path : dialog.history()) {
+        const QUrl place = QUrl::fromLocalFile(path);
+        if (!visited.contains(place) && !IsPrivate(QFile::encodeName(path).toStdString())) {
+            visited.prepend(place);
+        }
+    }
+    if (!visited.isEmpty()) {
+        const QModelIndex heading = add(QCoreApplication::translate("QFileDialog", "Recent Places"));
+        places->itemFromIndex(heading)->setFlags(places->itemFromIndex(heading)->flags() & ~Qt::ItemIsEnabled);
+        for (const QUrl& place : visited) {
+            add(place);
+        }
+    }
+    addressBar.setCurrentIndex(0);
+    addressBar.QComboBox::showPopup();
+}
+
+bool ReadableFolders::Intercepts(QFileDialog& dialog, QObject* watched, QEvent* event)
+{
+    auto* addressBar = qobject_cast<QComboBox*>(watched);
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!addressBar && key->key() == Qt::Key_Backspace) {
+            GoUp(dialog);
+            return true;
+        }
+        // The keys that open a list box's list.
+        const bool opens = (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier) ||
+                           (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier)) ||
+                           key->key() == Qt::Key_Space || key->key() == Qt::Key_Select;
+        if (addressBar && opens) {
+            ShowParents(dialog, *addressBar);
+            return true;
+        }
+    }
+    if (addressBar && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        ShowParents(dialog, *addressBar);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ inline int LinkFolders(const TempFolder& temporary)
 {
     int folders = 0;
     for (const auto& entry : std::filesystem::directory_iterator(temporary.Utf8())) {
-        folders += entry.path().filename().string().rfind("VeskVosk-folders-", 0) == 0 ? 1 : 0;
+        folders += entry.path().filename().string().rfind(".VeskVosk-folders-", 0) == 0 ? 1 : 0;
     }
     return folders;
 }

@@ -12,11 +12,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <functional>
@@ -263,6 +270,191 @@ TEST_P(ShiftJisFolder, ShowsThroughItsShiftJisReading)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(record.file, engine + "\\in.sav");
     EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
+}
+
+// What the dialog's address bar and side bar show.
+struct Places {
+    std::string address;               // the address bar's text
+    std::vector<std::string> parents;  // the address bar's list, down to the root
+    std::string highlighted;           // the side bar's highlighted place, as its tip reads
+    std::vector<std::string> tips;     // the side bar's tips
+};
+
+Places PlacesOf(QFileDialog& dialog)
+{
+    Places places;
+    auto* bar = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!bar || !side) {
+        ADD_FAILURE() << "no address bar or side bar";
+        return places;
+    }
+    places.address = bar->currentText().toStdString();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), bar->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    for (int row = 0; row < bar->count(); ++row) {
+        places.parents.push_back(bar->itemText(row).toStdString());
+        if (bar->itemText(row) == QStringLiteral("/")) {
+            break;
+        }
+    }
+    bar->hidePopup();
+    for (int row = 0; row < side->model()->rowCount(); ++row) {
+        const QModelIndex entry = side->model()->index(row, 0);
+        places.tips.push_back(entry.data(Qt::ToolTipRole).toString().toStdString());
+        if (side->selectionModel()->isSelected(entry)) {
+            places.highlighted = entry.data(Qt::ToolTipRole).toString().toStdString();
+        }
+    }
+    return places;
+}
+
+// Presses the mouse on the address bar, which opens its list of parent folders, and chooses the
+// entry at the row.
+void ChooseInAddressBar(QFileDialog& dialog, int row)
+{
+    auto* bar = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), bar->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    bar->hidePopup();
+    bar->setCurrentIndex(row);
+    emit bar->textActivated(bar->currentText());
+}
+
+void Type(QFileDialog& dialog, const QString& text)
+{
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(text);
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+}
+
+// The folders the dialog showed that lie in the private folder of its links without being
+// reached through one: the private folder and the folders that hold the links.
+std::vector<std::string> PrivatePlaces(const QStringList& shown, const TempFolder& temporary)
+{
+    const QString base = QString::fromStdString(temporary.Utf8()) + u'/';
+    std::vector<std::string> places;
+    for (const QString& path : shown) {
+        // .VeskVosk-folders-X/N/name and below are through a link.
+        if (path.startsWith(base) && path.mid(base.size()).split(u'/').size() < 3) {
+            places.push_back(path.toStdString());
+        }
+    }
+    return places;
+}
+
+// Every way up from the folder, shown through its link, leads to its real parent, where a name
+// typed is saved; the dialog never shows a folder of its own links' private folder, and its
+// address bar, its list of parents and its side bar read as the real paths read.
+TEST_P(ShiftJisFolder, EveryWayUpLeadsToTheRealParentAndThePathsReadAsTheRealOnes)
+{
+    TempFolder temporary;
+    const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    const std::string parent = folder.Utf8();
+    const std::string readable = folder.Utf8(reading);
+    std::vector<std::string> parentsOfParent;
+    for (fs::path path = parent; !path.empty(); path = path == "/" ? fs::path() : path.parent_path()) {
+        parentsOfParent.push_back(path.string());
+    }
+    std::vector<std::string> parentsOfFolder = {readable};
+    parentsOfFolder.insert(parentsOfFolder.end(), parentsOfParent.begin(), parentsOfParent.end());
+    const std::pair<const char*, std::function<void(QFileDialog&)>> ways[] = {
+        {"the up arrow", [](QFileDialog& d) { d.findChild<QToolButton*>(QStringLiteral("toParentButton"))->click(); }},
+        {"Ctrl+Up or Alt+Up", [](QFileDialog& d) {
+             auto* up = d.findChild<QAction*>(QStringLiteral("qt_goto_parent_action"));
+             EXPECT_TRUE(up->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_Up)));
+             up->trigger();
+         }},
+        {"Backspace in the list", [](QFileDialog& d) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+             QApplication::sendEvent(d.findChild<QWidget*>(QStringLiteral("listView")), &key);
+         }},
+        {"\"..\" typed", [](QFileDialog& d) { Type(d, QStringLiteral("..")); }},
+        {"\"../\" typed", [](QFileDialog& d) { Type(d, QStringLiteral("../")); }},
+        {"the address bar's parent", [](QFileDialog& d) { ChooseInAddressBar(d, 1); }},
+    };
+    for (const auto& [what, goUp] : ways) {
+        SCOPED_TRACE(what);
+        platform::OpenFileName record = Record(engine, 0);
+        QStringList shown;
+        Places there;
+        Places up;
+        bool chosen = Show(true, record, [&](QFileDialog& dialog) {
+            QObject::connect(dialog.findChild<QFileSystemModel*>(), &QFileSystemModel::rootPathChanged,
+                             [&](const QString& path) { shown << path; });
+            there = PlacesOf(dialog);
+            goUp(dialog);
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.directory().absolutePath().toStdString(), parent);
+            up = PlacesOf(dialog);
+            Type(dialog, QStringLiteral("up"));
+        });
+        EXPECT_EQ(there.address, readable);
+        EXPECT_EQ(there.parents, parentsOfFolder);
+        EXPECT_EQ(there.highlighted, readable) << "the side bar's entry of the folder shown";
+        EXPECT_EQ(up.address, parent);
+        EXPECT_EQ(up.parents, parentsOfParent);
+        EXPECT_NE(std::find(up.tips.begin(), up.tips.end(), readable), up.tips.end()) << "the side bar's tips";
+        EXPECT_EQ(PrivatePlaces(shown, temporary), std::vector<std::string>());
+        ASSERT_TRUE(chosen);
+        EXPECT_EQ(record.file, folder.Engine("up.sav"));
+    }
+}
+
+// A path typed that leads into the private folder of the links is refused: nothing is chosen
+// there, and the dialog stays where it was.
+TEST_P(ShiftJisFolder, APathTypedIntoThePrivateFolderIsRefused)
+{
+    TempFolder temporary;
+    const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    platform::OpenFileName record = Record(engine, 0);
+    bool chosen = Show(true, record, [&](QFileDialog& dialog) {
+        const QString link = dialog.directory().absolutePath();
+        const QString holder = QFileInfo(link).path();
+        for (const QString& typed : {holder + QStringLiteral("/x.sav"), QFileInfo(holder).path() + QStringLiteral("/x.sav"),
+                                     holder + QStringLiteral("/")}) {
+            Type(dialog, typed);
+            EXPECT_TRUE(dialog.isVisible()) << typed.toStdString();
+            EXPECT_EQ(dialog.directory().absolutePath().toStdString(), link.toStdString()) << typed.toStdString();
+        }
+        dialog.reject();
+    });
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(SortedNames(temporary.Utf8()).size(), 0u);
+}
+
+// Entered from the side bar, the folder keeps its entry there, highlighted, its tip the real
+// path's reading.
+TEST_P(ShiftJisFolder, EnteredFromTheSideBarItStaysHighlighted)
+{
+    TempFolder temporary;
+    const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    platform::OpenFileName record = Record(folder.Engine(), 0);
+    QUrl highlighted;
+    QUrl shown;
+    Places entered;
+    Show(true, record, [&](QFileDialog& dialog) {
+        auto* side = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+        QModelIndex entry;
+        for (int row = 0; row < side->model()->rowCount(); ++row) {
+            if (side->model()->index(row, 0).data().toString().toStdString() == reading) {
+                entry = side->model()->index(row, 0);
+            }
+        }
+        ASSERT_TRUE(entry.isValid()) << "not in the side bar";
+        // As a click on it does.
+        side->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.directory().dirName().toStdString(), reading);
+        shown = QUrl::fromLocalFile(dialog.directory().absolutePath());
+        const QModelIndexList selected = side->selectionModel()->selectedRows();
+        highlighted = selected.size() == 1 ? selected.first().data(Qt::UserRole + 1).toUrl() : QUrl();
+        entered = PlacesOf(dialog);
+    });
+    EXPECT_EQ(highlighted.toString().toStdString(), shown.toString().toStdString());
+    EXPECT_EQ(entered.address, folder.Utf8(reading));
+    EXPECT_EQ(entered.highlighted, folder.Utf8(reading));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ShiftJisFolder, testing::ValuesIn(kShiftJisNames), ShiftJisLabel());

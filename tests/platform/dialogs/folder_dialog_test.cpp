@@ -16,8 +16,11 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QComboBox>
+#include <QFileSystemModel>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <filesystem>
@@ -159,6 +162,69 @@ TEST_F(FolderDialog, FolderNamedInShiftJisBytesIsOfferedAndChosenAsItself)
         std::string expected;
         ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(sjis), expected));
         EXPECT_EQ(chosen, expected);
+        EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
+    }
+}
+
+// Up from a folder named in Shift-JIS bytes inside another such folder (ア within ア): the dialog
+// goes to that outer folder, itself through a link of its own, its address bar reading as the
+// real path reads, and it is chosen as itself; then up again to the real folder that holds it.
+// No folder the dialog shows lies in the private folder of its links but through a link.
+TEST_F(FolderDialog, UpFromAFolderNamedInShiftJisLeadsToItsRealParent)
+{
+    for (const ShiftJisName& name : kShiftJisNames) {
+        SCOPED_TRACE(name.label);
+        const std::string sjis = name.bytes;
+        std::string reading;
+        ASSERT_TRUE(platform::Cp932ToUtf8(sjis, reading));
+        fs::create_directories(folder.Utf8(sjis + "/" + sjis));
+        folder.WriteUtf8(sjis + "/marker", "");
+        TempFolder temporary;
+        const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+        std::string inner;
+        ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(sjis + "/" + sjis), inner));
+        QStringList shown;
+        std::string outerAddress;
+        std::string topAddress;
+        std::string chosen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            QObject::connect(dialog->findChild<QFileSystemModel*>(), &QFileSystemModel::rootPathChanged,
+                             [&](const QString& path) { shown << path; });
+            auto* up = dialog->findChild<QToolButton*>(QStringLiteral("toParentButton"));
+            auto* bar = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+            up->click();
+            QApplication::processEvents();
+            outerAddress = bar->currentText().toStdString();
+            EXPECT_EQ(dialog->directory().dirName().toStdString(), reading);
+            up->click();
+            QApplication::processEvents();
+            topAddress = bar->currentText().toStdString();
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder.Utf8());
+            // Back down through the side bar's entry, and chosen there.
+            for (const QUrl& place : dialog->sidebarUrls()) {
+                if (place.fileName().toStdString() == reading) {
+                    dialog->setDirectory(place.toLocalFile());
+                }
+            }
+            QApplication::processEvents();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        ASSERT_TRUE(platform::BrowseForFolder(0, "Choose", inner, HoldsMarker, chosen));
+        EXPECT_EQ(outerAddress, folder.Utf8(reading));
+        EXPECT_EQ(topAddress, folder.Utf8());
+        std::string expected;
+        ASSERT_TRUE(platform::ToEnginePath(folder.Utf8(sjis), expected));
+        EXPECT_EQ(chosen, expected);
+        const QString base = QString::fromStdString(temporary.Utf8()) + u'/';
+        for (const QString& path : shown) {
+            EXPECT_FALSE(path.startsWith(base) && path.mid(base.size()).split(u'/').size() < 3)
+                << "the private folder: " << path.toStdString();
+        }
         EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
     }
 }
