@@ -134,10 +134,9 @@ bool RunFileDialog(OpenFileName& record, bool saving)
     if (!record.file.empty()) {
         dialog.selectFile(QtFromCp932(record.file));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return false;
-    }
-    const std::string chosen = readable.Chosen(dialog.selectedFiles().first());
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const std::string chosen = accepted ? readable.Chosen(dialog.selectedFiles().first()) : std::string();
+    readable.Detach(dialog);
     return !chosen.empty() && ToEnginePath(chosen, record.file);
 }
 

@@ -135,11 +135,13 @@ bool BrowseForFolder(WindowId owner, const char* sjisTitle, const std::string& s
     }
     readable.Attach(dialog);
     dialog.Check();
-    if (dialog.exec() != QDialog::Accepted) {
+    const std::string candidate = dialog.exec() == QDialog::Accepted ? dialog.Candidate() : std::string();
+    readable.Detach(dialog);
+    if (candidate.empty()) {
         return false;
     }
-    chosen = dialog.Candidate();
-    return !chosen.empty();
+    chosen = candidate;
+    return true;
 }
 
 void QueueFolderDialogAnswer(const std::string& engineFolder)

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -13,8 +14,8 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QMouseEvent>
+#include <QListView>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -105,6 +106,18 @@ private:
     std::function<bool(QObject*, QEvent*)> handler;
 };
 
+// Whether a place lies in a private folder of links, of this run or of an earlier one (and of
+// earlier versions, whose private folders were not hidden), which Qt's settings may still hold.
+bool IsInLinkFolder(const QString& path)
+{
+    for (const QString& name : path.split(u'/')) {
+        if (name.startsWith(QStringLiteral("VeskVosk-folders-")) || name.startsWith(QStringLiteral(".VeskVosk-folders-"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Qt writes the path of each place into its list of places (the address bar's whole, the side
 // bar's tip) and writes it again whenever the file system model changes: each time, and at once,
 // it is written over with the real path's reading.
@@ -180,7 +193,11 @@ std::string ReadableFolders::Chosen(const QString& path) const
 
 void ReadableFolders::Attach(QFileDialog& dialog)
 {
-    ownPlaces = dialog.sidebarUrls();
+    for (const QUrl& place : dialog.sidebarUrls()) {
+        if (!IsInLinkFolder(place.toLocalFile())) {
+            ownPlaces.append(place);
+        }
+    }
     if (auto* files = dialog.findChild<QFileSystemModel*>()) {
         QObject::connect(files, &QFileSystemModel::rootPathChanged, &dialog,
                          [this, &dialog](const QString& shown) { FolderShown(dialog, shown); });
@@ -191,13 +208,12 @@ void ReadableFolders::Attach(QFileDialog& dialog)
         QObject::disconnect(button, nullptr, &dialog, nullptr);
         QObject::connect(button, &QToolButton::clicked, &dialog, up);
     }
+    // Ctrl+Up; Alt+Up is the up arrow's own key.
     if (auto* action = dialog.findChild<QAction*>(QStringLiteral("qt_goto_parent_action"))) {
         QObject::disconnect(action, nullptr, &dialog, nullptr);
         QObject::connect(action, &QAction::triggered, &dialog, up);
-        // Alt+Up as well, the key of the system's own file dialogs.
-        action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::ALT | Qt::Key_Up)});
     }
-    auto* hook = new EventHook(&dialog, [this, &dialog](QObject* watched, QEvent* event) {
+    hook = new EventHook(&dialog, [this, &dialog](QObject* watched, QEvent* event) {
         return Intercepts(dialog, watched, event);
     });
     for (const QString& name : {QStringLiteral("listView"), QStringLiteral("treeView"), QStringLiteral("lookInCombo")}) {
@@ -205,6 +221,7 @@ void ReadableFolders::Attach(QFileDialog& dialog)
             widget->installEventFilter(hook);
         }
     }
+
     const auto readable = [this](const QString& shown) { return Readable(shown); };
     if (auto* addressBar = dialog.findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
         ReadAsReal(*addressBar->model(), Qt::DisplayRole, readable);
@@ -213,6 +230,26 @@ void ReadableFolders::Attach(QFileDialog& dialog)
         ReadAsReal(*sideBar->model(), Qt::ToolTipRole, readable);
     }
     FolderShown(dialog, dialog.directory().absolutePath());
+}
+
+void ReadableFolders::Detach(QFileDialog& dialog)
+{
+    detached = true;
+    if (hook) {
+        QCoreApplication::instance()->removeEventFilter(hook);
+    }
+    // The last folder: the one shown, or the nearest above it whose path Qt can hold.
+    std::string folder = Native(dialog.directory().absolutePath());
+    while (!folder.empty() && !IsUtf8(folder)) {
+        folder = ParentOf(folder);
+    }
+    if (!folder.empty()) {
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+    }
+    QStringList history = dialog.history();
+    history.removeIf([](const QString& place) { return IsInLinkFolder(place); });
+    dialog.setHistory(history);
+    dialog.setSidebarUrls(ownPlaces);
 }
 
 bool ReadableFolders::Accepts(QFileDialog& dialog)
@@ -331,13 +368,20 @@ void ReadableFolders::GoUp(QFileDialog& dialog)
 
 void ReadableFolders::FolderShown(QFileDialog& dialog, const QString& shown)
 {
+    if (detached) {
+        return;
+    }
     const std::string native = QFile::encodeName(shown).toStdString();
     if (IsPrivate(native)) {
         GoTo(dialog, PlaceBehind(native));
         return;
     }
     QStringList history = dialog.history();
-    if (history.removeIf([this](const QString& place) { return IsPrivate(QFile::encodeName(place).toStdString()); }) > 0) {
+    // Places of the private folder, and of earlier runs' private folders, gone with them.
+    if (history.removeIf([this](const QString& place) {
+            const std::string path = QFile::encodeName(place).toStdString();
+            return IsPrivate(path) || (IsInLinkFolder(place) && (privateFolder.empty() || !IsWithin(path, privateFolder)));
+        }) > 0) {
         dialog.setHistory(history);
     }
     ListPlaces(dialog, shown);
@@ -438,15 +482,17 @@ void ReadableFolders::ShowParents(QFileDialog& dialog, QComboBox& addressBar)
         }
     }
     addressBar.setCurrentIndex(0);
+    // Qt's own showing of the list, without Qt's filling it first.
     addressBar.QComboBox::showPopup();
 }
 
 bool ReadableFolders::Intercepts(QFileDialog& dialog, QObject* watched, QEvent* event)
 {
+    // Events only of kinds that come while the dialog stands whole: others come while it goes.
     auto* addressBar = qobject_cast<QComboBox*>(watched);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!addressBar && key->key() == Qt::Key_Backspace) {
+        if (!addressBar && key->key() == Qt::Key_Backspace && qobject_cast<QAbstractItemView*>(watched)) {
             GoUp(dialog);
             return true;
         }
@@ -462,7 +508,18 @@ bool ReadableFolders::Intercepts(QFileDialog& dialog, QObject* watched, QEvent* 
     if (addressBar && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         ShowParents(dialog, *addressBar);
+        // The release of this press comes to the list now shown, which would take the entry
+        // under the pointer or close: as after Qt's own press, a release that soon after is
+        // neither. Whatever part of the list it comes to, the application sees it first.
+        listOpened.start();
+        QCoreApplication::instance()->installEventFilter(hook);
         return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && listOpened.isValid()) {
+        QCoreApplication::instance()->removeEventFilter(hook);
+        const bool opening = listOpened.elapsed() < QApplication::doubleClickInterval();
+        listOpened.invalidate();
+        return opening;
     }
     return false;
 }

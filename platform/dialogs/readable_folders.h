@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -37,13 +38,17 @@ public:
     // The system's path a dialog chose with a path it gave, absolute, "." and ".." taken away by
     // name from the real folder; "" for a place of the private folder, which is no real place.
     std::string Chosen(const QString& path) const;
-    // Takes over the dialog's ways up (its up arrow, Ctrl+Up and Alt+Up, Backspace in its list),
+    // Takes over the dialog's ways up (its up arrow and its key Alt+Up, Ctrl+Up, Backspace in its list),
     // the list of parent folders of its address bar, and the texts of the address bar and the side
     // bar; keeps the side bar listing, after the dialog's own places, the folders on the way to the
     // one shown and in it whose names are not UTF-8, through their links, the one shown
     // highlighted; and turns any way into the private folder back to the real place it came from.
     // The dialog must not outlive this object.
     void Attach(QFileDialog& dialog);
+    // Before the dialog goes, once what it chose has been read: Qt keeps the dialog's places,
+    // the folders it visited and its last folder in the user's settings, for every later dialog
+    // of any program; these are put back to real places, as no link outlives this object.
+    void Detach(QFileDialog& dialog);
     // For the dialog's accept, before Qt's: a typed path ("..", "../x", "/a/b") is taken from the
     // real folder, the dialog going to the folder it names; false when the dialog must not accept
     // now (it went to a folder instead, or would take a name inside the private folder).
@@ -68,6 +73,9 @@ private:
     std::string privateFolder;  // made with the first link
     std::vector<std::pair<std::string, std::string>> links;  // folder, link to it
     QList<QUrl> ownPlaces;
+    bool detached = false;
+    QObject* hook = nullptr;   // the dialog's, which watches the dialog's parts
+    QElapsedTimer listOpened;  // since a press on the address bar opened its list
 };
 
 }  // namespace platform

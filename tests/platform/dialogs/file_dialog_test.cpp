@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 
@@ -293,6 +294,7 @@ Places PlacesOf(QFileDialog& dialog)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), bar->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
+    QApplication::processEvents();
     for (int row = 0; row < bar->count(); ++row) {
         places.parents.push_back(bar->itemText(row).toStdString());
         if (bar->itemText(row) == QStringLiteral("/")) {
@@ -318,6 +320,7 @@ void ChooseInAddressBar(QFileDialog& dialog, int row)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), bar->mapToGlobal(QPointF(4, 4)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &press);
+    QApplication::processEvents();
     bar->hidePopup();
     bar->setCurrentIndex(row);
     emit bar->textActivated(bar->currentText());
@@ -360,12 +363,12 @@ TEST_P(ShiftJisFolder, EveryWayUpLeadsToTheRealParentAndThePathsReadAsTheRealOne
     std::vector<std::string> parentsOfFolder = {readable};
     parentsOfFolder.insert(parentsOfFolder.end(), parentsOfParent.begin(), parentsOfParent.end());
     const std::pair<const char*, std::function<void(QFileDialog&)>> ways[] = {
-        {"the up arrow", [](QFileDialog& d) { d.findChild<QToolButton*>(QStringLiteral("toParentButton"))->click(); }},
-        {"Ctrl+Up or Alt+Up", [](QFileDialog& d) {
-             auto* up = d.findChild<QAction*>(QStringLiteral("qt_goto_parent_action"));
-             EXPECT_TRUE(up->shortcuts().contains(QKeySequence(Qt::ALT | Qt::Key_Up)));
-             up->trigger();
+        {"the up arrow, or its key Alt+Up", [](QFileDialog& d) {
+             auto* up = d.findChild<QToolButton*>(QStringLiteral("toParentButton"));
+             EXPECT_EQ(up->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Up));
+             up->click();
          }},
+        {"Ctrl+Up", [](QFileDialog& d) { d.findChild<QAction*>(QStringLiteral("qt_goto_parent_action"))->trigger(); }},
         {"Backspace in the list", [](QFileDialog& d) {
              QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
              QApplication::sendEvent(d.findChild<QWidget*>(QStringLiteral("listView")), &key);
@@ -455,6 +458,53 @@ TEST_P(ShiftJisFolder, EnteredFromTheSideBarItStaysHighlighted)
     EXPECT_EQ(highlighted.toString().toStdString(), shown.toString().toStdString());
     EXPECT_EQ(entered.address, folder.Utf8(reading));
     EXPECT_EQ(entered.highlighted, folder.Utf8(reading));
+}
+
+// Qt keeps a dialog's side bar, the folders it visited and its last folder in the user's settings,
+// for every later dialog of any program: none of them is a link, which goes with the dialog, and
+// a link an earlier run left there (a place in a private folder of links) is not shown.
+TEST_P(ShiftJisFolder, LeavesNoLinkInTheSettingsOfLaterDialogs)
+{
+    TempFolder temporary;
+    const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+    settings.beginGroup(QStringLiteral("FileDialog"));
+    const QStringList kept = {QStringLiteral("shortcuts"), QStringLiteral("history"), QStringLiteral("lastVisited")};
+    std::map<QString, QVariant> before;
+    for (const QString& key : kept) {
+        before[key] = settings.value(key);
+    }
+    const QString left = QStringLiteral("file:///tmp/.VeskVosk-folders-aBcDeF/1/x");
+    settings.setValue(QStringLiteral("shortcuts"), QStringList{QStringLiteral("file:"), left});
+    settings.sync();
+    platform::OpenFileName record = Record(engine, 0);
+    std::vector<std::string> shownPlaces;
+    Show(true, record, [&](QFileDialog& dialog) {
+        for (const QUrl& place : dialog.sidebarUrls()) {
+            shownPlaces.push_back(place.toString().toStdString());
+        }
+        ChooseInAddressBar(dialog, 1);
+        QApplication::processEvents();
+        // Back into the folder through the side bar, and closed there.
+        for (const QUrl& place : dialog.sidebarUrls()) {
+            if (place.fileName().toStdString() == reading) {
+                dialog.setDirectory(place.toLocalFile());
+            }
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.directory().dirName().toStdString(), reading);
+    });
+    EXPECT_EQ(std::count(shownPlaces.begin(), shownPlaces.end(), left.toStdString()), 0) << "an earlier run's link";
+    settings.sync();
+    std::string saved;
+    for (const QString& key : kept) {
+        saved += settings.value(key).toStringList().join(u' ').toStdString() + " ";
+    }
+    EXPECT_EQ(saved.find("VeskVosk-folders-"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(folder.Utf8()), std::string::npos) << "the folder that holds it, last visited: " << saved;
+    for (const auto& [key, value] : before) {
+        value.isValid() ? settings.setValue(key, value) : settings.remove(key);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ShiftJisFolder, testing::ValuesIn(kShiftJisNames), ShiftJisLabel());
