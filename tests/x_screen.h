@@ -19,6 +19,8 @@ public:
     static constexpr uint32_t kEscape = 0xFF1B;
     static constexpr uint32_t kF4 = 0xFFC1;
     static constexpr uint32_t kAlt = 0xFFE9;
+    static constexpr uint32_t kControl = 0xFFE3;
+    static constexpr uint32_t kUp = 0xFF52;
 
     // A picture of the screen: blue, green, red and a spare byte a pixel, rows packed.
     struct Picture {

@@ -13,7 +13,10 @@
 #include "platform/windows/pointer.h"
 #include "platform/windows/window_host.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QFileDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -130,6 +133,43 @@ bool WriteControlText(WindowId window, uint16_t id, const std::string& nativePat
     return GetControlText(FindControl(window, id), text) && WriteBytes(nativePath, text);
 }
 
+// The modal dialog shown now (a file or folder dialog, a message box), when it has the window
+// system's keyboard focus: keys sent from outside reach it.
+QDialog* FocusedDialog()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    return dialog && dialog->isVisible() && dialog->windowHandle() &&
+                   QGuiApplication::focusWindow() == dialog->windowHandle()
+               ? dialog
+               : nullptr;
+}
+
+// Where the focused dialog and its parts that have names stand on the screen, for a player
+// outside to point at them: a line each, "dialog" or the part's name, then x, y, width and height;
+// and for a file or folder dialog, "folder" and the folder it shows.
+bool WriteDialogPlaces(const std::string& nativePath)
+{
+    QDialog* dialog = FocusedDialog();
+    if (!dialog) {
+        return false;
+    }
+    std::ostringstream places;
+    const auto write = [&places](const std::string& name, const QWidget& widget) {
+        const QPoint at = widget.mapToGlobal(QPoint(0, 0));
+        places << name << ' ' << at.x() << ' ' << at.y() << ' ' << widget.width() << ' ' << widget.height() << '\n';
+    };
+    write("dialog", *dialog);
+    for (const QWidget* part : dialog->findChildren<QWidget*>()) {
+        if (part->isVisible() && !part->objectName().isEmpty()) {
+            write(part->objectName().toStdString(), *part);
+        }
+    }
+    if (const auto* files = qobject_cast<const QFileDialog*>(dialog)) {
+        places << "folder " << files->directory().absolutePath().toStdString() << '\n';
+    }
+    return WriteBytes(nativePath, places.str());
+}
+
 // What the window system shows where it can tell, else the window drawn afresh with its controls.
 bool WriteWindowPicture(WindowId window, const std::string& nativePath)
 {
@@ -180,7 +220,7 @@ constexpr int kPaceRetryMs = 10;
 constexpr uint64_t kSettleLooks = 8;
 
 struct Await {
-    enum class Kind { Poll, Pointer, File, Sheet, Focus };
+    enum class Kind { Poll, Pointer, File, Sheet, Focus, Dialog };
     Kind kind = Kind::Poll;
     int poll = 0;
     std::string path;  // an engine path
@@ -214,6 +254,8 @@ bool ParseAwait(WindowId window, std::istringstream& in, std::optional<Await>& a
         result.kind = Await::Kind::Sheet;
     } else if (kind == "focus") {
         result.kind = Await::Kind::Focus;
+    } else if (kind == "dialog") {
+        result.kind = Await::Kind::Dialog;
     } else {
         return false;
     }
@@ -349,6 +391,14 @@ bool ParseLine(WindowId window, const std::string& line, TimedStep& timed, std::
         step = [=] { WriteWindowPicture(window, path); };
         return true;
     }
+    if (verb == "dialog") {
+        std::string path = RestOfLine(in);
+        if (path.empty()) {
+            return false;
+        }
+        step = [path] { WriteDialogPlaces(path); };
+        return true;
+    }
     if (verb == "touch") {
         std::string path = RestOfLine(in);
         if (path.empty()) {
@@ -451,6 +501,7 @@ private:
         case Await::Kind::File: return GetPathKind(await.path) != PathKind::Missing;
         case Await::Kind::Sheet: return IsSheetOpen();
         case Await::Kind::Focus: return HasFocus();
+        case Await::Kind::Dialog: return FocusedDialog() != nullptr;
         }
         return false;
     }

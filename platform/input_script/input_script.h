@@ -21,6 +21,10 @@
 //   <ms> grab <file>                        writes what the window shows as a PNG picture
 //   <ms> touch <file>                       writes an empty file: a mark, at almost no cost, for
 //                                           whoever watches the run from outside
+//   <ms> dialog <file>                      writes where the dialog that has the keyboard focus
+//                                           and its named parts stand on the screen, a line each:
+//                                           "dialog" or the part's name, x, y, width, height; and
+//                                           "folder" and the folder a file dialog shows
 //   <ms> close                              asks the window to close, as its close button does
 //   <ms> sheet grab <file>                  writes the newest open property sheet as a PNG picture
 //   <ms> sheet page <index>                 shows the sheet's page at the index
@@ -36,6 +40,8 @@
 //   await sheet                             ... until a property sheet is open
 //   await focus                             ... until the window has the window system's
 //                                           keyboard focus (keys sent from outside reach it)
+//   await dialog                            ... until a dialog (a file or folder dialog, a
+//                                           message box) shows with that focus
 // Times count from the start of the script, or from the moment the last await was met; an await
 // begins once every step before it has run. A time written "+<ms>" counts from when the step
 // before it ran (or its part of the script began) instead, and the step also waits until the

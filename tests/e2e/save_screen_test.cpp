@@ -18,24 +18,6 @@ using state_bytes::IntNode;
 
 constexpr int kMenuLoad = 18;  // the pop-up menu's load item
 
-// The minimal game with the sample game's save and load screens, a chapter title and a global
-// count that the second message raises.
-gamebuilder::Game SaveScreenGame()
-{
-    gamebuilder::Game game = gamebuilder::MinimalGame();
-    game.config.Set("UserFlags", "G1", "count");
-    AddSaveScreen(game);
-    game.Script("_start.txt",
-                ".img0 bg.png\n"
-                ".chapter 第一章\n"
-                "一つ目の文。\n"
-                "\n"
-                "?$count = $count + 1\n"
-                "二つ目の文。\n"
-                "\n");
-    return game;
-}
-
 // Saved in slot 00 at the first message, the game moves on past the count, then loads from the
 // pop-up menu. With a file named, the saved game is also exported to it through the save screen's
 // file slot, and the load imports that file instead of reading the slot.

@@ -65,7 +65,9 @@ public:
 
     // The environment entries (GameProcess settings) of a run of the program in the folder on
     // this desktop.
-    std::vector<std::string> ProgramSettings(const GameFolder& folder) const
+    std::vector<std::string> ProgramSettings(const GameFolder& folder) const { return ProgramSettings(folder.Path()); }
+    // The same for a program run in another folder of the test's.
+    std::vector<std::string> ProgramSettings(const std::string& folder) const
     {
         if (compositor) {
             return compositor->ProgramSettings();
@@ -73,7 +75,7 @@ public:
         // A session bus that cannot be reached: the bus library would otherwise start one for the
         // display, which outlives the run.
         return {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY",
-                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder.Path("no-bus")};
+                "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder + "/no-bus"};
     }
 
     XScreen& Screen() { return *screen; }

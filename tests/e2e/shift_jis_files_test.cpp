@@ -3,15 +3,13 @@
 // game reads from its folder is found under them and read, whatever their trail bytes.
 #include "e2e/counting_game.h"
 #include "e2e/game_process.h"
+#include "e2e/opened_files.h"
 #include "platform/media/test_movie.h"
 #include "platform/text/codepage.h"
 #include "shift_jis_names.h"
 #include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -51,46 +49,6 @@ gamebuilder::Game GameOfFilesNamed(const std::string& name)
     game.Movie(name + ".ogv", platform::TestMovie{.frames = 5, .colour = 0x00FF00, .withSound = false});
     return game;
 }
-
-// The names of the files opened in some folders, from a watch set before the program starts.
-class OpenedFiles {
-public:
-    explicit OpenedFiles(const std::vector<std::string>& folders)
-        : watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        EXPECT_GE(watch, 0);
-        for (const std::string& folder : folders) {
-            const int id = inotify_add_watch(watch, folder.c_str(), IN_OPEN);
-            EXPECT_GE(id, 0) << folder;
-            byId[id] = folder;
-        }
-    }
-    ~OpenedFiles() { close(watch); }
-    OpenedFiles(const OpenedFiles&) = delete;
-    OpenedFiles& operator=(const OpenedFiles&) = delete;
-
-    // Every file opened since the watch began, as folder/name.
-    std::set<std::string> Read()
-    {
-        alignas(inotify_event) char buffer[65536];
-        ssize_t got;
-        while ((got = read(watch, buffer, sizeof(buffer))) > 0) {
-            for (char* at = buffer; at < buffer + got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(at);
-                if (event->len > 0) {
-                    opened.insert(byId[event->wd] + "/" + event->name);
-                }
-                at += sizeof(inotify_event) + event->len;
-            }
-        }
-        return opened;
-    }
-
-private:
-    int watch;
-    std::map<int, std::string> byId;
-    std::set<std::string> opened;
-};
 
 class GameFilesNamedInShiftJis : public testing::TestWithParam<ShiftJisName> {};
 

@@ -16,13 +16,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -313,6 +318,55 @@ TEST_F(InputScript, AwaitFileWaitsForTheFileAndChainsWithOtherAwaits)
     EXPECT_TRUE(RunUntil([&] { return Exists("after.png"); }));
 }
 
+// A dialog shown with the keyboard releases the steps after the await, and the dialog step writes
+// where the dialog and its named parts stand on the screen, each inside the dialog, and the
+// folder it shows.
+TEST_F(InputScript, AwaitDialogWaitsForADialogWhoseStepWritesWhereItsPartsStand)
+{
+    ASSERT_TRUE(StartInputScriptText(window, "await dialog\n0 dialog " + folder.Utf8("places") + "\n"));
+    RunSeveralTicks();
+    EXPECT_FALSE(Exists("places"));
+    std::string written;
+    int looks = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && (Exists("places") || ++looks > 2000)) {
+            written = Exists("places") ? folder.ReadUtf8("places") : "";
+            dialog->reject();
+        }
+    });
+    closer.start(5);
+    std::string chosen;
+    EXPECT_FALSE(BrowseForFolder(window, "Choose", folder.Engine(), nullptr, chosen));
+    std::map<std::string, std::vector<int>> places;
+    std::string shown;
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        if (name == "folder") {
+            std::getline(fields >> std::ws, shown);
+            continue;
+        }
+        std::vector<int>& rect = places[name];
+        rect.resize(4);
+        fields >> rect[0] >> rect[1] >> rect[2] >> rect[3];
+    }
+    EXPECT_EQ(shown, folder.Utf8()) << "the folder the dialog shows";
+    ASSERT_EQ(places.count("dialog"), 1u) << written;
+    ASSERT_EQ(places.count("toParentButton"), 1u) << written;
+    const std::vector<int>& dialog = places["dialog"];
+    for (const auto& [name, rect] : places) {
+        EXPECT_GT(rect[2], 0) << name;
+        EXPECT_GE(rect[0], dialog[0]) << name;
+        EXPECT_LE(rect[0] + rect[2], dialog[0] + dialog[2]) << name;
+        EXPECT_GE(rect[1], dialog[1]) << name;
+        EXPECT_LE(rect[1] + rect[3], dialog[1] + dialog[3]) << name;
+    }
+}
+
 // However long they have been due, a timed step and an await's look never run in the round of
 // event handling that set them going: a program that handles its events only between pieces of
 // other work has done a piece of it between any two links of such a chain.
@@ -334,7 +388,7 @@ TEST_F(InputScript, StepsAndAwaitsGoOnOneRoundOfEventsAtATime)
 TEST_F(InputScript, MalformedAwaitLinesAreRefused)
 {
     for (const char* line : {"await", "await poll", "await poll x", "await poll -1", "await file", "await file relative",
-                             "await nothing", "await poll 1 every", "await poll 1 every 0 key A",
+                             "await nothing", "await dialog box", "await poll 1 every", "await poll 1 every 0 key A",
                              "await poll 1 every 10", "await poll 1 every 10 answer ok", "await poll 1 often 10 key A",
                              "await pointer every 10 key NoSuchKey"}) {
         EXPECT_FALSE(StartInputScriptText(window, std::string(line) + "\n")) << line;
