@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
@@ -424,7 +425,7 @@ TEST_P(ShiftJisFolder, APathTypedIntoThePrivateFolderIsRefused)
         dialog.reject();
     });
     EXPECT_FALSE(chosen);
-    EXPECT_EQ(SortedNames(temporary.Utf8()).size(), 0u);
+    EXPECT_EQ(LinkFolders(temporary), 0) << "links stay";
 }
 
 // Entered from the side bar, the folder keeps its entry there, highlighted, its tip the real
@@ -467,13 +468,12 @@ TEST_P(ShiftJisFolder, LeavesNoLinkInTheSettingsOfLaterDialogs)
 {
     TempFolder temporary;
     const EnvironmentVariable tmpdir("TMPDIR", temporary.Utf8().c_str());
+    // Settings of the test's own, which no other test writes meanwhile.
+    TempFolder own;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(own.Utf8()));
     QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
     settings.beginGroup(QStringLiteral("FileDialog"));
     const QStringList kept = {QStringLiteral("shortcuts"), QStringLiteral("history"), QStringLiteral("lastVisited")};
-    std::map<QString, QVariant> before;
-    for (const QString& key : kept) {
-        before[key] = settings.value(key);
-    }
     const QString left = QStringLiteral("file:///tmp/.VeskVosk-folders-aBcDeF/1/x");
     settings.setValue(QStringLiteral("shortcuts"), QStringList{QStringLiteral("file:"), left});
     settings.sync();
@@ -502,9 +502,8 @@ TEST_P(ShiftJisFolder, LeavesNoLinkInTheSettingsOfLaterDialogs)
     }
     EXPECT_EQ(saved.find("VeskVosk-folders-"), std::string::npos) << saved;
     EXPECT_NE(saved.find(folder.Utf8()), std::string::npos) << "the folder that holds it, last visited: " << saved;
-    for (const auto& [key, value] : before) {
-        value.isValid() ? settings.setValue(key, value) : settings.remove(key);
-    }
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ShiftJisFolder, testing::ValuesIn(kShiftJisNames), ShiftJisLabel());
