@@ -14,9 +14,9 @@ void SetSaveFolderForTest(const std::string& folder);
 // A memory stream holding the whole file, positioned at its start; false when the file cannot be
 // read (out is then empty).
 bool ReadSaveFile(const std::string& path, cStream& out);
-// The whole of bytes (a memory stream) as the new contents of path. The game's save folder is
-// made when missing; any other missing folder fails the write. The previous file is replaced only by a complete new one; false when it was not. The
-// end's bound waits for it.
+// The whole of bytes (a memory stream) as the new contents of path. The game's save folder is made
+// when missing; any other missing folder fails the write. The previous file is replaced only by a
+// complete new one; false when it was not. The end's bound waits for it.
 bool WriteSaveFile(const std::string& path, cStream& bytes);
 
 // The whole of bytes as the new contents of newestFirst[0], once every older file has moved down

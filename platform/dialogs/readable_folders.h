@@ -38,10 +38,10 @@ public:
     // The system's path a dialog chose with a path it gave, absolute, "." and ".." taken away by
     // name from the real folder; "" for a place of the private folder, which is no real place.
     std::string Chosen(const QString& path) const;
-    // Takes over the dialog's ways up (its up arrow and its key Alt+Up, Ctrl+Up, Backspace in its list),
-    // the list of parent folders of its address bar, and the texts of the address bar and the side
-    // bar; keeps the side bar listing, after the dialog's own places, the folders on the way to the
-    // one shown and in it whose names are not UTF-8, through their links, the one shown
+    // Takes over the dialog's ways up (its up arrow and its key Alt+Up, Ctrl+Up, Backspace in its
+    // list), the list of parent folders of its address bar, and the texts of the address bar and
+    // the side bar; keeps the side bar listing, after the dialog's own places, the folders on the
+    // way to the one shown and in it whose names are not UTF-8, through their links, the one shown
     // highlighted; and turns any way into the private folder back to the real place it came from.
     // The dialog must not outlive this object.
     void Attach(QFileDialog& dialog);
