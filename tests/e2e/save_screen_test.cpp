@@ -6,6 +6,7 @@
 #include "game/state_bytes.h"
 #include "sample/screens.h"
 #include "shift_jis_names.h"
+#include "test_bound.h"
 #include "tools/gamebuilder/standard_interface.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +57,16 @@ void ExpectSlot(const std::string& slot, const std::string& what)
 
 }  // namespace
 
+// The tests' bound: a run of SaveMoveOnAndLoad is a quarter of a minute of paced input, and a whole
+// test takes about seventeen seconds on a fast machine, four times as long on a small one.
+constexpr int kBoundSeconds = 300;
+
 // Saved at the first message, the game moves on past a global count, then loads that slot from
 // the pop-up menu: the count, which no slot holds, is raised again as the game replays from the
 // saved message.
 TEST(SaveScreen, SavedFromTheMessageWindowAndLoadedFromThePopUpMenu)
 {
+    SetTestBound(kBoundSeconds);
     GameFolder folder(SaveScreenGame());
     GameProcess run(folder, SaveMoveOnAndLoad());
     EXPECT_EQ(run.Wait(), 0);
@@ -77,6 +83,7 @@ class SaveScreenInAFolderNamedInShiftJis : public testing::TestWithParam<ShiftJi
 
 TEST_P(SaveScreenInAFolderNamedInShiftJis, SavesExportsAndImports)
 {
+    SetTestBound(kBoundSeconds);
     GameFolder folder(SaveScreenGame(), GetParam().bytes);
     GameProcess run(folder, SaveMoveOnAndLoad(folder.Path("書き出し.sav")));
     EXPECT_EQ(run.Wait(), 0) << run.ErrorOutput();
