@@ -21,6 +21,7 @@ public:
     static constexpr uint32_t kAlt = 0xFFE9;
     static constexpr uint32_t kControl = 0xFFE3;
     static constexpr uint32_t kUp = 0xFF52;
+    static constexpr uint32_t kDown = 0xFF54;
 
     // A picture of the screen: blue, green, red and a spare byte a pixel, rows packed.
     struct Picture {

@@ -13,7 +13,9 @@
 #include "platform/windows/pointer.h"
 #include "platform/windows/window_host.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -133,20 +135,39 @@ bool WriteControlText(WindowId window, uint16_t id, const std::string& nativePat
     return GetControlText(FindControl(window, id), text) && WriteBytes(nativePath, text);
 }
 
+// Whether the widget is the dialog or lies within it, in a window of its own (a list box's list)
+// or not.
+bool WithinDialog(const QWidget* widget, const QDialog* dialog)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == dialog) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The modal dialog shown now (a file or folder dialog, a message box), when it has the window
-// system's keyboard focus: keys sent from outside reach it.
+// system's keyboard focus, itself or through a list of its shown in a window of its own: keys sent
+// from outside reach it.
 QDialog* FocusedDialog()
 {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    return dialog && dialog->isVisible() && dialog->windowHandle() &&
-                   QGuiApplication::focusWindow() == dialog->windowHandle()
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (!dialog || !dialog->isVisible() || !dialog->windowHandle() || !focus) {
+        return nullptr;
+    }
+    const QWidget* popup = QApplication::activePopupWidget();
+    return focus == dialog->windowHandle() || (popup && focus == popup->windowHandle() && WithinDialog(popup, dialog))
                ? dialog
                : nullptr;
 }
 
 // Where the focused dialog and its parts that have names stand on the screen, for a player
 // outside to point at them: a line each, "dialog" or the part's name, then x, y, width and height;
-// and for a file or folder dialog, "folder" and the folder it shows.
+// "focus" and the name of the part that has the keyboard focus; for a file or folder dialog,
+// "folder" and the folder it shows; and while a list box shows its list, "entry", where each entry
+// of it stands and its text, a line each in the list's order.
 bool WriteDialogPlaces(const std::string& nativePath)
 {
     QDialog* dialog = FocusedDialog();
@@ -164,8 +185,29 @@ bool WriteDialogPlaces(const std::string& nativePath)
             write(part->objectName().toStdString(), *part);
         }
     }
+    if (const QWidget* focus = QApplication::focusWidget(); focus && WithinDialog(focus, dialog)) {
+        places << "focus " << focus->objectName().toStdString() << '\n';
+    }
     if (const auto* files = qobject_cast<const QFileDialog*>(dialog)) {
         places << "folder " << files->directory().absolutePath().toStdString() << '\n';
+    }
+    // The list a list box shows, once the window system shows it: input sent then reaches it.
+    for (const QComboBox* box : dialog->findChildren<QComboBox*>()) {
+        const QAbstractItemView* list = box->view();
+        const QWindow* shown = list ? list->window()->windowHandle() : nullptr;
+        if (!list || !list->isVisible() || !shown || !shown->isExposed()) {
+            continue;
+        }
+        for (int row = 0; row < box->count(); ++row) {
+            // Seen whole from top to bottom; as wide as the list shows it.
+            const QRect whole = list->visualRect(box->model()->index(row, box->modelColumn(), box->rootModelIndex()));
+            const QRect entry = whole & list->viewport()->rect();
+            if (!entry.isEmpty() && entry.height() == whole.height()) {
+                const QPoint at = list->viewport()->mapToGlobal(entry.topLeft());
+                places << "entry " << at.x() << ' ' << at.y() << ' ' << entry.width() << ' ' << entry.height() << ' '
+                       << box->itemText(row).toStdString() << '\n';
+            }
+        }
     }
     return WriteBytes(nativePath, places.str());
 }

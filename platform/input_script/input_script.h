@@ -23,8 +23,12 @@
 //                                           whoever watches the run from outside
 //   <ms> dialog <file>                      writes where the dialog that has the keyboard focus
 //                                           and its named parts stand on the screen, a line each:
-//                                           "dialog" or the part's name, x, y, width, height; and
-//                                           "folder" and the folder a file dialog shows
+//                                           "dialog" or the part's name, x, y, width, height;
+//                                           "focus" and the name of the part that has the
+//                                           keyboard focus; "folder" and the folder a file
+//                                           dialog shows; and while a list box shows its list,
+//                                           "entry", x, y, width, height and text of each entry
+//                                           seen, in its order
 //   <ms> close                              asks the window to close, as its close button does
 //   <ms> sheet grab <file>                  writes the newest open property sheet as a PNG picture
 //   <ms> sheet page <index>                 shows the sheet's page at the index

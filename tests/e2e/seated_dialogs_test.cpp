@@ -1,7 +1,7 @@
 // The save screen's export dialog and the update program's folder dialog as a player at a desktop
 // meets them, on X (openbox), for folders named in Shift-JIS bytes, which the dialogs show through
 // links in a private folder of the program's: real keys and clicks through the window manager go
-// up from such a folder (Alt+Up, the up arrow), and what is
+// up from such a folder (Alt+Up, the up arrow, the address bar's list of parents), and what is
 // chosen there is the real parent's. The dialogs never list a folder of the private folder.
 #include "e2e/game_process.h"
 #include "e2e/layout_point.h"
@@ -46,7 +46,7 @@ std::map<std::string, Part> PartsIn(const std::string& text)
         std::istringstream fields(line);
         std::string name;
         Part part;
-        if (fields >> name >> part.x >> part.y >> part.w >> part.h) {
+        if (fields >> name >> part.x >> part.y >> part.w >> part.h && name != "entry") {
             parts[name] = part;
         }
     }
@@ -55,18 +55,55 @@ std::map<std::string, Part> PartsIn(const std::string& text)
     return whole ? parts : std::map<std::string, Part>{};
 }
 
-// The folder the dialog shows, as the input script's dialog step wrote it.
-std::string FolderIn(const std::string& text)
+// An entry of the list a list box of the dialog shows.
+struct Entry {
+    Part part;
+    std::string text;
+};
+
+// The entries of the list shown, as the input script's dialog step wrote them; none while no list
+// shows.
+std::vector<Entry> EntriesIn(const std::string& text)
 {
-    const size_t line = text.find("\nfolder ");
-    return line == std::string::npos ? std::string() : text.substr(line + 8, text.find('\n', line + 1) - line - 8);
+    std::vector<Entry> entries;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        Entry entry;
+        if (fields >> name >> entry.part.x >> entry.part.y >> entry.part.w >> entry.part.h && name == "entry") {
+            fields.get();
+            std::getline(fields, entry.text);
+            entries.push_back(entry);
+        }
+    }
+    return entries;
 }
 
-enum class WayUp { kAltUp, kUpArrow };
+// What follows the word that begins a line the input script's dialog step wrote ("folder": the
+// folder the dialog shows; "focus": the part that has the keyboard focus); "" when no line does.
+std::string LineIn(const std::string& text, const std::string& word)
+{
+    const std::string start = "\n" + word + " ";
+    const size_t line = text.find(start);
+    return line == std::string::npos ? std::string()
+                                     : text.substr(line + start.size(), text.find('\n', line + 1) - line - start.size());
+}
+
+// The ways up a player takes: Alt+Up, a click on the up arrow, and the address bar's list of
+// parents, opened by a click, its entry for the folder above chosen by a click or by Down and
+// Return.
+enum class WayUp { kAltUp, kUpArrow, kAddressBarClick, kAddressBarKeys };
 
 std::string WayName(WayUp way)
 {
-    return way == WayUp::kAltUp ? "AltUp" : "UpArrow";
+    switch (way) {
+    case WayUp::kAltUp: return "AltUp";
+    case WayUp::kUpArrow: return "UpArrow";
+    case WayUp::kAddressBarClick: return "AddressBarClick";
+    case WayUp::kAddressBarKeys: return "AddressBarKeys";
+    }
+    return {};
 }
 
 void ClickOn(XScreen& screen, const Part& part)
@@ -75,16 +112,19 @@ void ClickOn(XScreen& screen, const Part& part)
     screen.Click();
 }
 
-// The way up taken as a player takes it: Alt+Up, or a click on the up arrow.
-void GoUp(XScreen& screen, const std::map<std::string, Part>& parts, WayUp way)
+// A folder of the system's and each folder above it, down to the root, as a person reads their
+// paths: names in Shift-JIS bytes read as Shift-JIS.
+std::vector<std::string> ReadPaths(std::string folder)
 {
-    switch (way) {
-    case WayUp::kAltUp:
-        screen.PressKey(XScreen::kUp, {XScreen::kAlt});
-        break;
-    case WayUp::kUpArrow:
-        ClickOn(screen, parts.at("toParentButton"));
-        break;
+    std::vector<std::string> paths;
+    for (;;) {
+        std::string readable;
+        EXPECT_TRUE(platform::Cp932ToUtf8(folder, readable)) << folder;
+        paths.push_back(readable);
+        if (folder == "/") {
+            return paths;
+        }
+        folder = fs::path(folder).parent_path().string();
     }
 }
 
@@ -143,15 +183,54 @@ protected:
         watch.emplace(folders);
     }
 
-    // Goes up the way the test takes, waits for the dialog to show the folder, and chooses there
-    // the name typed into its name field (none: the name proposed).
-    void GoUpAndChoose(const std::string& places, const std::string& folder, const std::string& name)
+    // Goes up from the folder (a system's path) the way the test takes. The address bar's list,
+    // opened, shows the folder and each folder above it down to the root first, as their real
+    // paths read, and no place of the private folder.
+    void GoUp(const std::string& places, const std::string& from)
     {
-        GoUp(Screen(), parts, GetParam());
-        EXPECT_TRUE(WaitUntil([&] { return FolderIn(ReadFile(places)) == folder; }))
-            << "the dialog shows " << FolderIn(ReadFile(places));
+        if (GetParam() == WayUp::kAltUp) {
+            Screen().PressKey(XScreen::kUp, {XScreen::kAlt});
+            return;
+        }
+        if (GetParam() == WayUp::kUpArrow) {
+            ClickOn(Screen(), parts.at("toParentButton"));
+            return;
+        }
+        ClickOn(Screen(), parts.at("lookInCombo"));
+        std::vector<Entry> entries;
+        ASSERT_TRUE(WaitUntil([&] { return !(entries = EntriesIn(ReadFile(places))).empty(); }))
+            << "the address bar's list did not show";
+        const std::vector<std::string> parents = ReadPaths(from);
+        std::vector<std::string> texts;
+        for (const Entry& entry : entries) {
+            texts.push_back(entry.text);
+            EXPECT_EQ(entry.text.find("VeskVosk-folders-"), std::string::npos) << "a place of the private folder";
+        }
+        ASSERT_GE(texts.size(), parents.size()) << testing::PrintToString(texts);
+        EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + ptrdiff_t(parents.size())), parents);
+        if (GetParam() == WayUp::kAddressBarClick) {
+            ClickOn(Screen(), entries[1].part);
+        } else {
+            Screen().PressKey(XScreen::kDown);
+            Screen().PressKey(XScreen::kReturn);
+        }
+    }
+
+    // Goes up from the folder (a system's path) the way the test takes, waits for the dialog to
+    // show the real parent, and chooses there the name typed into its name field (none: the name
+    // proposed).
+    void GoUpAndChoose(const std::string& places, const std::string& from, const std::string& name)
+    {
+        const std::string folder = fs::path(from).parent_path().string();
+        ASSERT_NO_FATAL_FAILURE(GoUp(places, from));
+        EXPECT_TRUE(WaitUntil([&] { return LineIn(ReadFile(places), "folder") == folder; }))
+            << "the dialog shows " << LineIn(ReadFile(places), "folder");
         ASSERT_TRUE(Settle(places));
+        // Keys sent with the click may reach the part that had the focus (the address bar, once
+        // its list is gone) before the click does; a player types once the field has the focus.
         ClickOn(Screen(), parts.at("fileNameEdit"));
+        EXPECT_TRUE(WaitUntil([&] { return LineIn(ReadFile(places), "focus") == "fileNameEdit"; }))
+            << "the focus is in " << LineIn(ReadFile(places), "focus");
         if (!name.empty()) {
             Screen().PressKey('a', {XScreen::kControl});
             for (char letter : name) {
@@ -194,7 +273,7 @@ TEST_P(SeatedDialog, ExportUpFromTheGameFolderLandsInItsRealParent)
     GameProcess run(folder, input, {"env", "-C", folder.Path()}, desktop.ProgramSettings(folder));
     ASSERT_NO_FATAL_FAILURE(MeetTheDialog(places, RuntimeFolder().Utf8())) << run.ErrorOutput();
 
-    ASSERT_NO_FATAL_FAILURE(GoUpAndChoose(places, folder.Parent(), {}));
+    ASSERT_NO_FATAL_FAILURE(GoUpAndChoose(places, folder.Path(), {}));
 
     std::string exported;
     ASSERT_TRUE(platform::Cp932ToUtf8("第一章.sav", exported));
@@ -245,7 +324,7 @@ TEST_P(SeatedDialog, FixpakUpFromTheProgramsFolderChoosesInItsRealParent)
     ASSERT_GT(fixpak, 0);
     MeetTheDialog(places, root.Utf8("temporary"));
     if (!HasFatalFailure()) {
-        GoUpAndChoose(places, root.Utf8(), "game");
+        GoUpAndChoose(places, programs, "game");
         EXPECT_TRUE(WaitUntil([&] { return ReadFile(report).find("\r\n\r\n") != std::string::npos; }))
             << "nothing was chosen: " << ReadFile(root.Utf8("fixpak-errors.txt"));
         EXPECT_NE(ReadFile(report).find("\tTarget : " + game.InstalledProgram() + "\r\n"), std::string::npos)
@@ -255,7 +334,8 @@ TEST_P(SeatedDialog, FixpakUpFromTheProgramsFolderChoosesInItsRealParent)
     EndGroup(fixpak, SIGTERM, 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, SeatedDialog, testing::Values(WayUp::kAltUp, WayUp::kUpArrow),
+INSTANTIATE_TEST_SUITE_P(Ways, SeatedDialog,
+                         testing::Values(WayUp::kAltUp, WayUp::kUpArrow, WayUp::kAddressBarClick, WayUp::kAddressBarKeys),
                          [](const testing::TestParamInfo<WayUp>& info) { return WayName(info.param); });
 
 }  // namespace
