@@ -319,8 +319,8 @@ TEST_F(InputScript, AwaitFileWaitsForTheFileAndChainsWithOtherAwaits)
 }
 
 // A dialog shown with the keyboard releases the steps after the await, and the dialog step writes
-// where the dialog and its named parts stand on the screen, each inside the dialog, and the
-// folder it shows.
+// where the dialog and its named parts stand on the screen, each inside the dialog, the folder it
+// shows and the part that has the keyboard focus.
 TEST_F(InputScript, AwaitDialogWaitsForADialogWhoseStepWritesWhereItsPartsStand)
 {
     ASSERT_TRUE(StartInputScriptText(window, "await dialog\n0 dialog " + folder.Utf8("places") + "\n"));
@@ -341,13 +341,14 @@ TEST_F(InputScript, AwaitDialogWaitsForADialogWhoseStepWritesWhereItsPartsStand)
     EXPECT_FALSE(BrowseForFolder(window, "Choose", folder.Engine(), nullptr, chosen));
     std::map<std::string, std::vector<int>> places;
     std::string shown;
+    std::string focused;
     std::istringstream lines(written);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string name;
         fields >> name;
-        if (name == "folder") {
-            std::getline(fields >> std::ws, shown);
+        if (name == "folder" || name == "focus") {
+            std::getline(fields >> std::ws, name == "folder" ? shown : focused);
             continue;
         }
         std::vector<int>& rect = places[name];
@@ -355,6 +356,7 @@ TEST_F(InputScript, AwaitDialogWaitsForADialogWhoseStepWritesWhereItsPartsStand)
         fields >> rect[0] >> rect[1] >> rect[2] >> rect[3];
     }
     EXPECT_EQ(shown, folder.Utf8()) << "the folder the dialog shows";
+    EXPECT_EQ(focused, "fileNameEdit") << "the part that has the keyboard focus as the dialog opens";
     ASSERT_EQ(places.count("dialog"), 1u) << written;
     ASSERT_EQ(places.count("toParentButton"), 1u) << written;
     const std::vector<int>& dialog = places["dialog"];
