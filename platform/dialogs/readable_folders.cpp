@@ -173,7 +173,7 @@ std::string ReadableFolders::Native(const QString& path) const
 {
     const std::string bytes = QFile::encodeName(path).toStdString();
     for (const auto& [folder, link] : links) {
-        if (bytes.compare(0, link.size(), link) == 0 && (bytes.size() == link.size() || bytes[link.size()] == '/')) {
+        if (IsWithin(bytes, link)) {
             return folder + bytes.substr(link.size());
         }
     }

@@ -37,17 +37,37 @@ struct Part {
     int32_t h = 0;
 };
 
+// A line of the input script's dialog step that says where something stands: a part of the
+// dialog by its name, or an "entry" of the list a list box shows, with its text.
+struct Placed {
+    std::string name;
+    Part part;
+    std::string text;
+};
+
+std::vector<Placed> PlacedIn(const std::string& text)
+{
+    std::vector<Placed> placed;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        Placed one;
+        if (fields >> one.name >> one.part.x >> one.part.y >> one.part.w >> one.part.h) {
+            fields.get();
+            std::getline(fields, one.text);
+            placed.push_back(one);
+        }
+    }
+    return placed;
+}
+
 // The parts the input script's dialog step wrote, by name; none until it has written them all.
 std::map<std::string, Part> PartsIn(const std::string& text)
 {
     std::map<std::string, Part> parts;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string name;
-        Part part;
-        if (fields >> name >> part.x >> part.y >> part.w >> part.h && name != "entry") {
-            parts[name] = part;
+    for (const Placed& one : PlacedIn(text)) {
+        if (one.name != "entry") {
+            parts[one.name] = one.part;
         }
     }
     const bool whole = parts.count("dialog") && parts.count("toParentButton") && parts.count("fileNameEdit") &&
@@ -55,28 +75,11 @@ std::map<std::string, Part> PartsIn(const std::string& text)
     return whole ? parts : std::map<std::string, Part>{};
 }
 
-// An entry of the list a list box of the dialog shows.
-struct Entry {
-    Part part;
-    std::string text;
-};
-
-// The entries of the list shown, as the input script's dialog step wrote them; none while no list
-// shows.
-std::vector<Entry> EntriesIn(const std::string& text)
+// The entries of the list shown, in its order; none while no list shows.
+std::vector<Placed> EntriesIn(const std::string& text)
 {
-    std::vector<Entry> entries;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string name;
-        Entry entry;
-        if (fields >> name >> entry.part.x >> entry.part.y >> entry.part.w >> entry.part.h && name == "entry") {
-            fields.get();
-            std::getline(fields, entry.text);
-            entries.push_back(entry);
-        }
-    }
+    std::vector<Placed> entries = PlacedIn(text);
+    std::erase_if(entries, [](const Placed& one) { return one.name != "entry"; });
     return entries;
 }
 
@@ -197,12 +200,12 @@ protected:
             return;
         }
         ClickOn(Screen(), parts.at("lookInCombo"));
-        std::vector<Entry> entries;
+        std::vector<Placed> entries;
         ASSERT_TRUE(WaitUntil([&] { return !(entries = EntriesIn(ReadFile(places))).empty(); }))
             << "the address bar's list did not show";
         const std::vector<std::string> parents = ReadPaths(from);
         std::vector<std::string> texts;
-        for (const Entry& entry : entries) {
+        for (const Placed& entry : entries) {
             texts.push_back(entry.text);
             EXPECT_EQ(entry.text.find("VeskVosk-folders-"), std::string::npos) << "a place of the private folder";
         }
